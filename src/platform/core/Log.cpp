@@ -6,11 +6,16 @@ namespace eng {
 
 const char* LogTypeName(LogType type) {
   switch (type) {
-    case LogType::Error: return "error";
-    case LogType::Assert: return "assert";
-    case LogType::Warning: return "warning";
-    case LogType::Log: return "info";
-    case LogType::Exception: return "exception";
+    case LogType::Error:
+      return "error";
+    case LogType::Assert:
+      return "assert";
+    case LogType::Warning:
+      return "warning";
+    case LogType::Log:
+      return "info";
+    case LogType::Exception:
+      return "exception";
   }
   return "info";
 }
@@ -19,11 +24,16 @@ namespace {
 // Lower is louder: exception, error and assert first, plain lines last.
 int Loudness(LogType type) {
   switch (type) {
-    case LogType::Exception: return 0;
-    case LogType::Error: return 1;
-    case LogType::Assert: return 1;
-    case LogType::Warning: return 2;
-    case LogType::Log: return 3;
+    case LogType::Exception:
+      return 0;
+    case LogType::Error:
+      return 1;
+    case LogType::Assert:
+      return 1;
+    case LogType::Warning:
+      return 2;
+    case LogType::Log:
+      return 3;
   }
   return 3;
 }
