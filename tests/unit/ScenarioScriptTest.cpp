@@ -162,6 +162,8 @@ TEST(ScenarioScript, ReportsTheLineOfTheFirstError) {
 TEST(ScenarioScript, ParsesCommandsWithTheirValues) {
   const char* source =
       "# A walkthrough\n"
+      "#  scene:  ../fixtures/scene/Fixture.json \n"
+      "# scene: ignored.json\n"
       "drag #Btn_Pic(3)+10,-20 50 -60\n"
       "drag path:A 1 2 0.5\n"
       "store set Mission1 7\n"
@@ -174,8 +176,9 @@ TEST(ScenarioScript, ParsesCommandsWithTheirValues) {
   ScriptError error;
   ASSERT_TRUE(ParseScenario(source, script, error)) << error.message;
   ASSERT_EQ(script.commands.size(), 8u);
+  EXPECT_EQ(script.scene, "../fixtures/scene/Fixture.json");
   const auto& drag = script.commands[0];
-  EXPECT_EQ(drag.line, 2);
+  EXPECT_EQ(drag.line, 4);
   EXPECT_EQ(drag.kind, CommandKind::Drag);
   EXPECT_EQ(drag.target.arg, "3");
   EXPECT_EQ(drag.numbers, (std::vector<float>{50, -60, 0.3f}));

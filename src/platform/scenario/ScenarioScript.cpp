@@ -18,6 +18,15 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
+// `# scene: FILE` names the scene template; any other comment names nothing.
+std::string SceneDirective(std::string_view comment) {
+  constexpr std::string_view kKey = "scene:";
+  comment.remove_prefix(1);
+  comment = Trim(comment);
+  if (comment.substr(0, kKey.size()) != kKey) return {};
+  return std::string(Trim(comment.substr(kKey.size())));
+}
+
 // Reads the words of one command and fills the command, or says what is wrong.
 class LineParser {
  public:
@@ -450,7 +459,11 @@ bool ParseScenario(std::string_view source, ParsedScript& out, ScriptError& erro
     const std::string_view line = Trim(source.substr(pos, end - pos));
     pos = end + 1;
     ++lineNumber;
-    if (line.empty() || line.front() == '#') continue;
+    if (line.empty()) continue;
+    if (line.front() == '#') {
+      if (out.commands.empty() && out.scene.empty()) out.scene = SceneDirective(line);
+      continue;
+    }
 
     ScriptCommand cmd;
     cmd.line = lineNumber;

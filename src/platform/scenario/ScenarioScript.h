@@ -90,6 +90,9 @@ struct ScriptError {
 
 struct ParsedScript {
   std::vector<ScriptCommand> commands;
+  // From a `# scene: FILE` comment before the first command: the scene template
+  // the script plays on, relative to the script's folder. Empty for the game's own.
+  std::string scene;
 };
 
 // Splits one line into words; a word in double quotes may hold spaces (\" and
