@@ -1,10 +1,11 @@
-// Where the game keeps the player's files, and throw-away folders for scenario
-// runs and tests.
+// Where the game keeps the player's files, how it replaces one safely, and
+// throw-away folders for scenario runs and tests.
 #pragma once
 
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace eng {
 
@@ -18,6 +19,12 @@ using EnvLookup = std::function<const char*(const char* name)>;
 // saving.
 std::filesystem::path UserDataDir(const std::filesystem::path& overrideDir = {});
 std::filesystem::path UserDataDir(const std::filesystem::path& overrideDir, const EnvLookup& env);
+
+// Replaces `path` with `bytes` so that a crash at any moment leaves either the old file or
+// the new one, never a torn one: a temporary file in the same folder, written and synced,
+// then renamed over `path`. Returns an empty string on success, else what went wrong (the
+// temporary file is removed and `path` is untouched).
+std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
 
 // A fresh, empty folder under the system's temporary folder, removed with everything in it
 // when this object goes away (unless Keep() was called).
