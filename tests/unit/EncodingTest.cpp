@@ -25,11 +25,11 @@ TEST(Base64, DecodesValidAndRejectsInvalid) {
       {"AP8A/+7d", true, "\x00\xff\x00\xff\xee\xdd"s},
       {"+/+/", true, "\xfb\xff\xbf"},
       {"  TWFu\r\n", true, "Man"},
-      {"\n\tTWFu TWFu ", false, ""},     // Space inside the data.
+      {"\n\tTWFu TWFu ", false, ""},  // Space inside the data.
       {"TWFu\nTWFu\r\nTQ==\n", true, "ManManM"},
-      {"TW\nFu", true, "Man"},            // Line breaks may fall anywhere in the data.
-      {"TWFu\rTWFu", false, ""},          // A lone CR is not a line break.
-      {"TWF", false, ""},                 // Incomplete group, padding required.
+      {"TW\nFu", true, "Man"},    // Line breaks may fall anywhere in the data.
+      {"TWFu\rTWFu", false, ""},  // A lone CR is not a line break.
+      {"TWF", false, ""},         // Incomplete group, padding required.
       {"TQ", false, ""},
       {"T", false, ""},
       {"TQ=", false, ""},
@@ -37,13 +37,13 @@ TEST(Base64, DecodesValidAndRejectsInvalid) {
       {"T===", false, ""},
       {"====", false, ""},
       {"=TWF", false, ""},
-      {"TQ==TWFu", false, ""},            // Data after padding.
+      {"TQ==TWFu", false, ""},  // Data after padding.
       {"TQ=a", false, ""},
       {"TQ==\nTQ==", false, ""},
-      {"TR==", false, ""},                // Leftover bits not zero.
-      {"TWF=", false, ""},                // Same bytes as TWE=, with a stray bit.
+      {"TR==", false, ""},  // Leftover bits not zero.
+      {"TWF=", false, ""},  // Same bytes as TWE=, with a stray bit.
       {"TWG=", false, ""},
-      {"TWFu-_", false, ""},              // URL-safe alphabet.
+      {"TWFu-_", false, ""},  // URL-safe alphabet.
       {"TW\x00u"s, false, ""},
       {"TW\xc3\xa9u", false, ""},
       {"TWFu\n\n", true, "Man"},
@@ -124,8 +124,12 @@ std::u32string Walk(std::string_view text) {
 TEST(Utf8, IteratorReplacesEachMaximalIllFormedPartOnce) {
   EXPECT_EQ(Walk("a\xc3\xa9\xe4\xb8\x8b\xf0\x9f\x98\x80"), U"a\u00e9\u4e0b\U0001F600");
   // A truncated sequence is one replacement; a byte that cannot start one is another.
-  EXPECT_EQ(Walk("\xf0\x9f\x98" "a"), U"\uFFFDa");
-  EXPECT_EQ(Walk("\xed\xa0\x80" "b"), U"\uFFFD\uFFFD\uFFFDb");
+  EXPECT_EQ(Walk("\xf0\x9f\x98"
+                 "a"),
+            U"\uFFFDa");
+  EXPECT_EQ(Walk("\xed\xa0\x80"
+                 "b"),
+            U"\uFFFD\uFFFD\uFFFDb");
   EXPECT_EQ(Walk("\xe4\xb8"), U"\uFFFD");
   EXPECT_EQ(Walk("\x80\x80"), U"\uFFFD\uFFFD");
 }

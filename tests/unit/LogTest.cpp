@@ -18,9 +18,8 @@ class LogTest : public ::testing::Test {
 
   // Records everything `logger` delivers, under a name.
   int Record(const std::string& name) {
-    return logger.AddListener([this, name](const std::string& message, const std::string&, LogType) {
-      heard.push_back(name + ":" + message);
-    });
+    return logger.AddListener([this, name](const std::string& message, const std::string&,
+                                           LogType) { heard.push_back(name + ":" + message); });
   }
 
   Logger logger;

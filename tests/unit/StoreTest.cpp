@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
-#include <functional>
-#include <memory>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -69,8 +69,9 @@ TEST_F(StoreTest, ValuesSurviveAReloadAndEachChangeIsWrittenAtOnce) {
     store.SetInt("Sound", 0);
     store.SetInt("Mission20Tip", -7);
     store.SetInt("关卡 ✓", 2147483647);
-    EXPECT_EQ(ValuesInFile(), (Values{{"Mission1", 1}, {"Sound", 0}, {"Mission20Tip", -7},
-                                      {"关卡 ✓", 2147483647}}));
+    EXPECT_EQ(
+        ValuesInFile(),
+        (Values{{"Mission1", 1}, {"Sound", 0}, {"Mission20Tip", -7}, {"关卡 ✓", 2147483647}}));
     store.DeleteKey("Mission20Tip");
     EXPECT_EQ(ValuesInFile().count("Mission20Tip"), 0u);
   }
@@ -112,10 +113,12 @@ TEST_F(StoreTest, ReadsTolerantlyAndSkipsValuesThatAreNotIntegers) {
       {R"({"values": {"Mission1": 1}})", {{"Mission1", 1}}, 0},
       {R"({"version": 1})", {}, 0},
       {R"({"version": 1, "values": {"a": 1, "f": -2, "u": 2147483647}, "extra": [1, {}]})",
-       {{"a", 1}, {"f", -2}, {"u", 2147483647}}, 0},
+       {{"a", 1}, {"f", -2}, {"u", 2147483647}},
+       0},
       {R"({"version": 1, "values": {"a": 1, "b": "1", "c": 1.5, "d": true, "e": null,
           "g": 2147483648, "h": -2147483649, "i": {"x": 1}}})",
-       {{"a", 1}}, 7},
+       {{"a", 1}},
+       7},
       {R"({"version": 9, "values": {"a": 1}})", {{"a", 1}}, 1},
   };
   for (const Case& c : cases) {

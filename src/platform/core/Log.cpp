@@ -7,11 +7,16 @@ namespace eng {
 
 const char* LogTypeName(LogType type) {
   switch (type) {
-    case LogType::Error: return "error";
-    case LogType::Assert: return "assert";
-    case LogType::Warning: return "warning";
-    case LogType::Log: return "info";
-    case LogType::Exception: return "exception";
+    case LogType::Error:
+      return "error";
+    case LogType::Assert:
+      return "assert";
+    case LogType::Warning:
+      return "warning";
+    case LogType::Log:
+      return "info";
+    case LogType::Exception:
+      return "exception";
   }
   return "info";
 }
@@ -21,11 +26,16 @@ namespace {
 // Lower is louder: exception, error and assert first, plain lines last.
 int Loudness(LogType type) {
   switch (type) {
-    case LogType::Exception: return 0;
-    case LogType::Error: return 1;
-    case LogType::Assert: return 1;
-    case LogType::Warning: return 2;
-    case LogType::Log: return 3;
+    case LogType::Exception:
+      return 0;
+    case LogType::Error:
+      return 1;
+    case LogType::Assert:
+      return 1;
+    case LogType::Warning:
+      return 2;
+    case LogType::Log:
+      return 3;
   }
   return 3;
 }
@@ -109,7 +119,8 @@ void Logger::Deliver(const LogRecord& record) {
   // Indexing, not iterators: nothing is added to m_Listeners while this runs, and a
   // removed listener is only marked.
   for (size_t i = 0; i < m_Listeners.size(); ++i) {
-    if (!m_Listeners[i].removed) m_Listeners[i].listener(record.message, record.stackTrace, record.type);
+    if (!m_Listeners[i].removed)
+      m_Listeners[i].listener(record.message, record.stackTrace, record.type);
   }
   Compact();
 }
@@ -175,9 +186,10 @@ ScopedLogCapture::~ScopedLogCapture() {
 }
 
 size_t ScopedLogCapture::Count(LogType type, std::string_view text) const {
-  return static_cast<size_t>(std::count_if(m_Records.begin(), m_Records.end(), [&](const LogRecord& r) {
-    return r.type == type && r.message.find(text) != std::string::npos;
-  }));
+  return static_cast<size_t>(
+      std::count_if(m_Records.begin(), m_Records.end(), [&](const LogRecord& r) {
+        return r.type == type && r.message.find(text) != std::string::npos;
+      }));
 }
 
 }  // namespace eng

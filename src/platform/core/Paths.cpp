@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -118,8 +118,7 @@ TempFolder::TempFolder(const std::string& prefix) {
   std::vector<char> buffer(pattern.begin(), pattern.end());
   buffer.push_back('\0');
   if (mkdtemp(buffer.data()) == nullptr) {
-    Log::Error("Cannot create the temporary folder " + pattern + " (" +
-               ErrnoText() + ")");
+    Log::Error("Cannot create the temporary folder " + pattern + " (" + ErrnoText() + ")");
     return;
   }
   m_Path = fs::path(buffer.data());
@@ -142,7 +141,9 @@ void TempFolder::Remove() {
   if (m_Path.empty() || m_Keep) return;
   std::error_code ec;
   fs::remove_all(m_Path, ec);
-  if (ec) Log::Warning("Cannot remove the temporary folder " + m_Path.string() + " (" + ec.message() + ")");
+  if (ec)
+    Log::Warning("Cannot remove the temporary folder " + m_Path.string() + " (" + ec.message() +
+                 ")");
   m_Path.clear();
 }
 
