@@ -67,19 +67,24 @@ Affine2 Canvas::LocalToScreen(const RectTransform& rect) const {
   return Affine2::FromPlane(LocalToScreen3(rect));
 }
 
-bool Canvas::InvertPlaneMap(const Affine2& toScreen, Affine2& toLocal) {
-  const float scaleX = std::sqrt(toScreen.a * toScreen.a + toScreen.b * toScreen.b);
-  const float scaleY = std::sqrt(toScreen.c * toScreen.c + toScreen.d * toScreen.d);
-  const float det = toScreen.Determinant();
-  if (!std::isfinite(det) || std::fabs(det) <= 1e-6f * scaleX * scaleY || det == 0.0f) {
-    return false;
-  }
-  return toScreen.Inverse(toLocal);
+bool Canvas::IsEdgeOn(const Affine3& toScreen) {
+  const Vec3 u{toScreen.m[0][0], toScreen.m[1][0], toScreen.m[2][0]};
+  const Vec3 v{toScreen.m[0][1], toScreen.m[1][1], toScreen.m[2][1]};
+  // The projected area against the plane's true area is the cosine of its tilt.
+  const float projected = std::fabs(u.x * v.y - u.y * v.x);
+  const Vec3 normal{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+  const float area = normal.Length();
+  return !(projected > 1e-6f * area) || !(area > 0.0f);
+}
+
+bool Canvas::InvertPlaneMap(const Affine3& toScreen, Affine2& toLocal) {
+  if (IsEdgeOn(toScreen)) return false;
+  return Affine2::FromPlane(toScreen).Inverse(toLocal);
 }
 
 bool Canvas::ScreenToLocal(const RectTransform& rect, Vec2 screen, Vec2& local) const {
   Affine2 toLocal;
-  if (!InvertPlaneMap(LocalToScreen(rect), toLocal)) return false;
+  if (!InvertPlaneMap(LocalToScreen3(rect), toLocal)) return false;
   local = toLocal.Apply(screen);
   return true;
 }

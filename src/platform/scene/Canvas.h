@@ -50,9 +50,11 @@ class Canvas : public Component {
   static Canvas* Find(const Node& node);
   // The first active, enabled canvas of the scene (the game's main camera).
   static Canvas* Main(Scene& scene);
-  // Inverts a plane-to-screen map; false when the plane is seen edge-on (the
-  // test is relative to the map's scale, so a 90° tilt fails at any zoom).
-  static bool InvertPlaneMap(const Affine2& toScreen, Affine2& toLocal);
+  // True when a plane seen through this map shows (nearly) no area: tilted to
+  // within a millionth of 90°, or scaled flat.
+  static bool IsEdgeOn(const Affine3& toScreen);
+  // Inverts a plane-to-screen map; false when the plane is edge-on.
+  static bool InvertPlaneMap(const Affine3& toScreen, Affine2& toLocal);
 
  protected:
   void OnEnable() override;

@@ -75,6 +75,7 @@ void GraphicWalker::Visit(Node& node, const State& parent) {
 
   if (state.onCanvas) {
     const Affine2 plane = Affine2::FromPlane(state.toScreen);
+    const bool edgeOn = Canvas::IsEdgeOn(state.toScreen);
     for (const auto& component : node.Components()) {
       if (!component->Enabled()) continue;
       auto* graphic = dynamic_cast<Graphic*>(component.get());
@@ -82,6 +83,7 @@ void GraphicWalker::Visit(Node& node, const State& parent) {
       GraphicEntry& entry = m_Entries.emplace_back();
       entry.graphic = graphic;
       entry.toScreen = plane;
+      entry.edgeOn = edgeOn;
       entry.clipped = state.clipped;
       entry.clip = state.clip;
       entry.layer = state.layer;
@@ -103,7 +105,7 @@ void DrawCollector::Build(Scene& scene, DrawList& list) {
   m_Walker.Walk(scene.Root(), false);
   for (const GraphicEntry& entry : m_Walker.Entries()) {
     const Graphic& graphic = *entry.graphic;
-    if (!(graphic.color.a > 0.0f)) continue;
+    if (entry.edgeOn || !(graphic.color.a > 0.0f)) continue;
     const size_t first = list.Size();
     graphic.CollectDraw(list, entry.toScreen);
     for (size_t i = first; i < list.Size(); ++i) {

@@ -8,7 +8,8 @@
 // is layer 0; an inner DrawOrder replaces an outer one). A ClipMask clips its
 // descendants (not its own graphic) to the screen-space bounding box of its
 // rectangle; nested masks intersect; inside an empty clip nothing is drawn or
-// hit. Graphics that no canvas holds are neither drawn nor hit.
+// hit. Graphics that no canvas holds, and planes seen edge-on, are neither drawn
+// nor hit.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +27,8 @@ class Scene;
 // One graphic as the walk found it.
 struct GraphicEntry {
   Graphic* graphic = nullptr;
-  Affine2 toScreen;  // The graphic's local plane → screen pixels.
+  Affine2 toScreen;     // The graphic's local plane → screen pixels.
+  bool edgeOn = false;  // Seen edge-on: drawn as nothing, hit nowhere.
   bool clipped = false;
   eng::Rect clip;  // Screen pixels, when `clipped`.
   int layer = 0;

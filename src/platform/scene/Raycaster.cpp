@@ -1,6 +1,5 @@
 #include "platform/scene/Raycaster.h"
 
-#include "platform/scene/Canvas.h"
 #include "platform/scene/Graphic.h"
 #include "platform/scene/Scene.h"
 
@@ -9,7 +8,7 @@ namespace eng {
 bool Raycaster::Hits(const GraphicEntry& entry, Vec2 screen) {
   if (entry.clipped && !entry.clip.Contains(screen)) return false;
   Affine2 toLocal;
-  if (!Canvas::InvertPlaneMap(entry.toScreen, toLocal)) return false;
+  if (entry.edgeOn || !entry.toScreen.Inverse(toLocal)) return false;
   return entry.graphic->HitTestLocal(toLocal.Apply(screen));
 }
 
