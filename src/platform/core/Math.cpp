@@ -34,9 +34,18 @@ Affine3 Affine3::RotationEuler(Vec3 degrees) {
   const float cy = std::cos(degrees.y * kDegToRad), sy = std::sin(degrees.y * kDegToRad);
   const float cz = std::cos(degrees.z * kDegToRad), sz = std::sin(degrees.z * kDegToRad);
   Affine3 rx, ry, rz;
-  rx.m[1][1] = cx; rx.m[1][2] = -sx; rx.m[2][1] = sx; rx.m[2][2] = cx;
-  ry.m[0][0] = cy; ry.m[0][2] = sy; ry.m[2][0] = -sy; ry.m[2][2] = cy;
-  rz.m[0][0] = cz; rz.m[0][1] = -sz; rz.m[1][0] = sz; rz.m[1][1] = cz;
+  rx.m[1][1] = cx;
+  rx.m[1][2] = -sx;
+  rx.m[2][1] = sx;
+  rx.m[2][2] = cx;
+  ry.m[0][0] = cy;
+  ry.m[0][2] = sy;
+  ry.m[2][0] = -sy;
+  ry.m[2][2] = cy;
+  rz.m[0][0] = cz;
+  rz.m[0][1] = -sz;
+  rz.m[1][0] = sz;
+  rz.m[1][1] = cz;
   return ry * rx * rz;
 }
 
@@ -99,7 +108,9 @@ bool Affine3::Inverse(Affine3& out) const {
 
 bool Affine2::Inverse(Affine2& out) const {
   const float det = Determinant();
-  if (std::fabs(det) < 1e-9f) return false;
+  // Relative to the map's size, so that a tiny but flat-on plane still inverts.
+  const float norm = a * a + b * b + c * c + d * d;
+  if (!(std::fabs(det) > 1e-6f * norm)) return false;
   const float inv = 1.0f / det;
   out.a = d * inv;
   out.b = -b * inv;

@@ -52,8 +52,8 @@ Routine Routine::Steps(std::vector<Step> steps) {
 
 RoutineHandle RoutineRunner::Start(Component& owner, Routine routine, const std::string& name) {
   const uint64_t id = m_NextId++;
-  Running r{id, Handle<Component>(&owner), name, std::move(routine.StepFunction()), Wait::Done(),
-            0.0, m_Clock.FrameCount(), false};
+  Running r{id,  Handle<Component>(&owner), name, std::move(routine.StepFunction()), Wait::Done(),
+            0.0, m_Clock.FrameCount(),      false};
   // The first step runs at once, as part of the call that started the routine.
   Routine::Step step = std::move(r.step);
   Wait first = step();
@@ -89,9 +89,8 @@ void RoutineRunner::StopAllOf(const Component& owner) {
 }
 
 bool RoutineRunner::IsRunning(const RoutineHandle& handle) const {
-  return std::any_of(m_Routines.begin(), m_Routines.end(), [&](const Running& r) {
-    return r.id == handle.id && !r.stopped && r.owner;
-  });
+  return std::any_of(m_Routines.begin(), m_Routines.end(),
+                     [&](const Running& r) { return r.id == handle.id && !r.stopped && r.owner; });
 }
 
 size_t RoutineRunner::RunningCount() const {
@@ -113,10 +112,19 @@ void RoutineRunner::StepAll() {
     if (frame <= r.lastFrame) continue;
     bool ready = false;
     switch (r.wait.kind) {
-      case Wait::Kind::NextFrame: ready = true; break;
-      case Wait::Kind::Seconds: ready = now + kTimeEpsilon >= r.resumeAt; break;
-      case Wait::Kind::Until: ready = !r.wait.until || r.wait.until(); break;
-      case Wait::Kind::Done: ready = false; r.stopped = true; break;
+      case Wait::Kind::NextFrame:
+        ready = true;
+        break;
+      case Wait::Kind::Seconds:
+        ready = now + kTimeEpsilon >= r.resumeAt;
+        break;
+      case Wait::Kind::Until:
+        ready = !r.wait.until || r.wait.until();
+        break;
+      case Wait::Kind::Done:
+        ready = false;
+        r.stopped = true;
+        break;
     }
     if (!ready) continue;
     // The step may start or stop routines (growing the list): work on a local copy.

@@ -14,7 +14,8 @@ eng::Rect ParentRect(const RectTransform& rt) {
 
 Vec2 RectTransform::Size() const {
   const eng::Rect parent = ParentRect(*this);
-  return Vec2{(anchorMax.x - anchorMin.x) * parent.width, (anchorMax.y - anchorMin.y) * parent.height} +
+  return Vec2{(anchorMax.x - anchorMin.x) * parent.width,
+              (anchorMax.y - anchorMin.y) * parent.height} +
          sizeDelta;
 }
 
@@ -32,8 +33,10 @@ eng::Rect RectTransform::LocalRect() const {
 namespace {
 Vec2 AnchorReference(const RectTransform& rt) {
   const eng::Rect parent = ParentRect(rt);
-  const Vec2 minPt{parent.x + rt.anchorMin.x * parent.width, parent.y + rt.anchorMin.y * parent.height};
-  const Vec2 maxPt{parent.x + rt.anchorMax.x * parent.width, parent.y + rt.anchorMax.y * parent.height};
+  const Vec2 minPt{parent.x + rt.anchorMin.x * parent.width,
+                   parent.y + rt.anchorMin.y * parent.height};
+  const Vec2 maxPt{parent.x + rt.anchorMax.x * parent.width,
+                   parent.y + rt.anchorMax.y * parent.height};
   return minPt + (maxPt - minPt).Scaled(rt.pivot);
 }
 }  // namespace

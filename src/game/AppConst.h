@@ -1,0 +1,55 @@
+// The game's configuration and the few run-time flags that several parts read.
+//
+// Resource folders and intervals are fixed. The ids and addresses are deployment
+// settings: their defaults here are placeholders, and a settings file (JSON, one
+// member per setting, see the README) overrides any of them.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace nudge {
+
+struct AppConst {
+  // Resource folders.
+  static inline const std::string WindowPath = "Prefabs/Windows/";
+  static inline const std::string MissionPath = "Prefabs/Missions/";
+  static inline const std::string TextsPath = "Texts/";
+  static inline const std::string SoundPath = "Sounds/";
+
+  // Seconds between two refreshes of the banners.
+  static int BannerFlashCd;
+  static bool AdTestMode;
+
+  // Deployment settings (placeholders until a settings file gives the real ones).
+  static std::string AdUrlCN;
+  static std::string AdUrl;
+  static std::string RewardPlaceId;
+  static std::string VideoAdId;
+  static std::string MobBannerId;
+  static std::string MobRectBannerId;
+  static std::string GDTAppkey;
+  static std::string FallbackAdAppId;
+  static std::array<std::string, 2> FallbackAdPlacementIds;
+  static std::string LikeUrl;
+  static std::string MoreGameUrl;
+
+  // Options of this build that are not game data: the language to use instead of
+  // the system's, and developer mode (unlock buttons, the console).
+  static std::string Language;
+  static bool DeveloperMode;
+
+  // Run-time flags.
+  static bool IsShowAd;
+  static bool IsApprise;
+  static bool IsOpenSound;
+
+  // Reads a settings file; members it lacks keep their values. Unknown members and
+  // values of the wrong type are logged as warnings and skipped; an unreadable
+  // file is logged as an error. Returns false when the file could not be used.
+  static bool LoadSettings(const std::string& path);
+  // Puts every setting and flag back to its built-in value (a new run, a test).
+  static void Reset();
+};
+
+}  // namespace nudge
