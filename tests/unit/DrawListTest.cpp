@@ -79,6 +79,36 @@ TEST_F(DrawListTest, SmallSceneInTreeOrder) {
   EXPECT_EQ(list.Items().data(), storage);
 }
 
+TEST_F(DrawListTest, ItemsMapLikeTheCanvasConversions) {
+  // Stretched, offset, scaled and tilted parents: the draw list and the canvas'
+  // own conversions (used by drags and scenario taps) must agree.
+  Node* panel = ui.canvasNode->CreateChild("Panel");
+  panel->Rect().anchorMin = {0.1f, 0.2f};
+  panel->Rect().anchorMax = {0.9f, 0.6f};
+  panel->Rect().sizeDelta = {-20, 10};
+  panel->Rect().pivot = {0.25f, 0.75f};
+  panel->Rect().localScale = {1.5f, 0.5f, 1};
+  panel->Rect().localEulerAngles = {20, 10, 30};
+  Image* image = ui.AddImage(panel, "Pic", {15, -25}, {60, 40});
+  image->Rect().anchorMin = {0, 1};
+  image->Rect().anchorMax = {0.5f, 1};
+  image->Rect().localZ = 7;
+  image->Rect().localEulerAngles = {0, 0, -45};
+  Build();
+  ASSERT_EQ(list.Size(), 1u);
+  const Affine2 walked = list.Items()[0].toScreen;
+  const Affine2 direct = ui.canvas->LocalToScreen(image->Rect());
+  for (Vec2 p : {Vec2{0, 0}, Vec2{30, -20}, Vec2{-12, 40}}) {
+    const Vec2 a = walked.Apply(p);
+    const Vec2 b = direct.Apply(p);
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+  }
+  const eng::Rect expected = image->Rect().LocalRect();
+  EXPECT_FLOAT_EQ(list.Items()[0].local.width, expected.width);
+  EXPECT_FLOAT_EQ(list.Items()[0].local.height, expected.height);
+}
+
 TEST_F(DrawListTest, ImageSpriteFillAndAspect) {
   const Sprite tall{"tall", SpriteKind::Png, "Sprites/tall.png", {50, 100}};
   const Sprite wide{"wide", SpriteKind::Png, "Sprites/wide.png", {200, 100}};

@@ -1,6 +1,7 @@
 #include "platform/scene/DrawCollector.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/scene/Canvas.h"
 #include "platform/scene/Graphic.h"
@@ -12,16 +13,35 @@ namespace eng {
 
 namespace {
 
-// The rectangle's local matrix; unrotated rectangles (nearly all of them) skip the trigonometry.
-Affine3 LocalMatrixOf(const RectTransform& rect) {
-  const Vec3 angles = rect.localEulerAngles;
-  if (angles.x != 0.0f || angles.y != 0.0f || angles.z != 0.0f) return rect.LocalMatrix();
-  Affine3 m = Affine3::Scale(rect.localScale);
-  const Vec3 position = rect.LocalPosition();
-  m.m[0][3] = position.x;
-  m.m[1][3] = position.y;
-  m.m[2][3] = position.z;
-  return m;
+// The rectangle's own rectangle and local matrix, from its parent's rectangle
+// (the same arithmetic as RectTransform, without walking up to the root again).
+// Unrotated rectangles, nearly all of them, skip the trigonometry.
+eng::Rect PlaceIn(const RectTransform& rt, const eng::Rect& parent, Affine3& local) {
+  const Vec2 parentSize{parent.width, parent.height};
+  const Vec2 size = (rt.anchorMax - rt.anchorMin).Scaled(parentSize) + rt.sizeDelta;
+  const Vec2 minPoint = parent.Min() + rt.anchorMin.Scaled(parentSize);
+  const Vec2 maxPoint = parent.Min() + rt.anchorMax.Scaled(parentSize);
+  const Vec2 pivotAt = minPoint + (maxPoint - minPoint).Scaled(rt.pivot) + rt.anchoredPosition;
+  const Vec3 position{pivotAt.x, pivotAt.y, rt.localZ};
+  const Vec3 angles = rt.localEulerAngles;
+  if (angles.x != 0.0f || angles.y != 0.0f || angles.z != 0.0f) {
+    local = Affine3::TRS(position, angles, rt.localScale);
+  } else {
+    local = Affine3::Scale(rt.localScale);
+    local.m[0][3] = position.x;
+    local.m[1][3] = position.y;
+    local.m[2][3] = position.z;
+  }
+  return {-size.x * rt.pivot.x, -size.y * rt.pivot.y, size.x, size.y};
+}
+
+// Canvas::IsEdgeOn, with a shortcut for planes that are not tilted at all.
+bool EdgeOn(const Affine3& toScreen) {
+  if (toScreen.m[2][0] == 0.0f && toScreen.m[2][1] == 0.0f) {
+    const float det = toScreen.m[0][0] * toScreen.m[1][1] - toScreen.m[1][0] * toScreen.m[0][1];
+    if (det != 0.0f && std::isfinite(det)) return false;
+  }
+  return Canvas::IsEdgeOn(toScreen);
 }
 
 eng::Rect ScreenBounds(const Affine2& toScreen, const eng::Rect& local) {
@@ -52,34 +72,57 @@ void GraphicWalker::Walk(Node& root, bool hitTargetsOnly) {
   });
 }
 
+uint8_t GraphicWalker::RolesOf(const Component& component) {
+  const std::type_info* type = &typeid(component);
+  for (const ClassRoles& known : m_Roles) {
+    if (known.type == type) return known.roles;
+  }
+  uint8_t roles = 0;
+  if (dynamic_cast<const Graphic*>(&component) != nullptr) roles |= kGraphic;
+  if (dynamic_cast<const Canvas*>(&component) != nullptr) roles |= kCanvas;
+  if (dynamic_cast<const ClipMask*>(&component) != nullptr) roles |= kClipMask;
+  if (dynamic_cast<const DrawOrder*>(&component) != nullptr) roles |= kDrawOrder;
+  m_Roles.push_back({type, roles});
+  return roles;
+}
+
 void GraphicWalker::Visit(Node& node, const State& parent) {
   if (!node.ActiveInHierarchy()) return;
   State state = parent;
   const Canvas* canvas = nullptr;
   const DrawOrder* order = nullptr;
   bool masks = false;
+  bool hasGraphics = false;
   for (const auto& component : node.Components()) {
-    if (!component->Enabled()) continue;
-    Component* c = component.get();
-    if (canvas == nullptr) canvas = dynamic_cast<const Canvas*>(c);
-    if (order == nullptr) order = dynamic_cast<const DrawOrder*>(c);
-    if (!masks) masks = dynamic_cast<const ClipMask*>(c) != nullptr;
+    if (component.get() == &node.Rect() || !component->Enabled()) continue;
+    const uint8_t roles = RolesOf(*component);
+    if ((roles & kCanvas) != 0 && canvas == nullptr) {
+      canvas = static_cast<const Canvas*>(component.get());
+    }
+    if ((roles & kDrawOrder) != 0 && order == nullptr) {
+      order = static_cast<const DrawOrder*>(component.get());
+    }
+    masks = masks || (roles & kClipMask) != 0;
+    hasGraphics = hasGraphics || (roles & kGraphic) != 0;
   }
+  Affine3 local;
+  state.rect = PlaceIn(node.Rect(), parent.rect, local);
   if (canvas != nullptr) {
     state.onCanvas = true;
     state.toScreen = canvas->CanvasToScreen();
   } else if (state.onCanvas) {
-    state.toScreen = parent.toScreen * LocalMatrixOf(node.Rect());
+    state.toScreen = parent.toScreen * local;
   }
   if (order != nullptr) state.layer = order->order;
 
   if (state.onCanvas) {
     const Affine2 plane = Affine2::FromPlane(state.toScreen);
-    const bool edgeOn = Canvas::IsEdgeOn(state.toScreen);
+    const bool edgeOn = EdgeOn(state.toScreen);
     for (const auto& component : node.Components()) {
-      if (!component->Enabled()) continue;
-      auto* graphic = dynamic_cast<Graphic*>(component.get());
-      if (graphic == nullptr || (m_HitTargetsOnly && !graphic->raycastTarget)) continue;
+      if (!hasGraphics) break;
+      if (!component->Enabled() || (RolesOf(*component) & kGraphic) == 0) continue;
+      auto* graphic = static_cast<Graphic*>(component.get());
+      if (m_HitTargetsOnly && !graphic->raycastTarget) continue;
       GraphicEntry& entry = m_Entries.emplace_back();
       entry.graphic = graphic;
       entry.toScreen = plane;
@@ -91,7 +134,7 @@ void GraphicWalker::Visit(Node& node, const State& parent) {
       if (entry.layer != m_Entries.front().layer) m_MixedLayers = true;
     }
     if (masks) {
-      const eng::Rect box = ScreenBounds(plane, node.Rect().LocalRect());
+      const eng::Rect box = ScreenBounds(plane, state.rect);
       state.clip = state.clipped ? state.clip.Intersect(box) : box;
       state.clipped = true;
       if (IsEmpty(state.clip)) return;

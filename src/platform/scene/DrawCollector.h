@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -20,6 +21,7 @@
 
 namespace eng {
 
+class Component;
 class Graphic;
 class Node;
 class Scene;
@@ -44,14 +46,24 @@ class GraphicWalker {
 
  private:
   struct State {
+    eng::Rect rect;  // The node's own rectangle (origin at its pivot).
     bool onCanvas = false;
     Affine3 toScreen;
     bool clipped = false;
     eng::Rect clip;
     int layer = 0;
   };
+  // What a component is to the walk, cached per concrete class: a dynamic_cast
+  // per component per frame costs more than the rest of the walk.
+  enum Role : uint8_t { kGraphic = 1, kCanvas = 2, kClipMask = 4, kDrawOrder = 8 };
+  struct ClassRoles {
+    const std::type_info* type;
+    uint8_t roles;
+  };
+  uint8_t RolesOf(const Component& component);
   void Visit(Node& node, const State& parent);
 
+  std::vector<ClassRoles> m_Roles;
   std::vector<GraphicEntry> m_Entries;
   bool m_HitTargetsOnly = false;
   bool m_MixedLayers = false;
