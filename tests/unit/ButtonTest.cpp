@@ -64,7 +64,7 @@ TEST_F(ButtonTest, NothingRunsWhenNotInteractableOrInactive) {
 }
 
 TEST_F(ButtonTest, BrokenBindingsAreSkippedWithALog) {
-  LogCapture logs;
+  ScopedLogCapture logs;
   Node* other = ui.canvasNode->CreateChild("Other");
   auto* gone = other->AddComponent<HandlerHost>();
   button->bindings.insert(button->bindings.begin(), Bind(gone, "Btn_Gone", HandlerArg::None()));
@@ -75,8 +75,8 @@ TEST_F(ButtonTest, BrokenBindingsAreSkippedWithALog) {
   button->bindings.push_back(unbound);
   button->Click();
   EXPECT_EQ(host->calls.size(), 3u);
-  EXPECT_TRUE(logs.Contains("Btn_Gone"));
-  EXPECT_TRUE(logs.Contains("Btn_Missing"));
+  EXPECT_EQ(logs.Count(LogType::Warning, "Btn_Gone"), 1u);
+  EXPECT_EQ(logs.Count(LogType::Error, "Btn_Missing"), 1u);
 }
 
 TEST_F(ButtonTest, HandlersMayChangeOrDestroyTheButton) {

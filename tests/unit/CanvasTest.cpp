@@ -83,12 +83,12 @@ TEST(Canvas, FollowsScreenChangesAndSurvivesBadSizes) {
   EXPECT_EQ(Canvas::Main(ui.engine.GetScene()), ui.canvas);
   EXPECT_EQ(Canvas::Find(*ui.canvasNode->CreateChild("Child")), ui.canvas);
 
-  LogCapture logs;
+  ScopedLogCapture logs;
   ui.engine.SetScreenSize({0, 0});
   ui.Frame();
   ui.Frame();
   EXPECT_FLOAT_EQ(ui.canvas->Rect().Size().y, 1136.0f);
-  EXPECT_EQ(logs.lines.size(), 1u);
+  EXPECT_EQ(logs.Count(LogType::Error, "unusable"), 1u);
 }
 
 }  // namespace

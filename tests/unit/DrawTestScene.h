@@ -25,35 +25,6 @@ inline EngineConfig ScreenConfig(Vec2 screen) {
   return config;
 }
 
-// Collects log lines for the test and keeps expected errors off the console.
-class LogCapture {
- public:
-  LogCapture() {
-    GetLogger().SetEchoLevel(LogType::Exception);
-    m_Id = GetLogger().AddListener(
-        [this](const std::string& message, const std::string&, LogType type) {
-          if (type != LogType::Log) lines.push_back(message);
-        });
-  }
-  ~LogCapture() {
-    GetLogger().RemoveListener(m_Id);
-    GetLogger().SetEchoLevel(LogType::Log);
-  }
-  LogCapture(const LogCapture&) = delete;
-  LogCapture& operator=(const LogCapture&) = delete;
-
-  bool Contains(const std::string& part) const {
-    for (const auto& line : lines) {
-      if (line.find(part) != std::string::npos) return true;
-    }
-    return false;
-  }
-  std::vector<std::string> lines;
-
- private:
-  int m_Id = 0;
-};
-
 // Writes "name:event" for every pointer event in its mask into a shared log.
 class EventRecorder : public Component {
  public:

@@ -42,6 +42,11 @@ TEST(HitTest, ListsEveryHitTopmostFirst) {
   std::vector<std::string> names;
   for (Graphic* g : hits) names.push_back(g->GetNode().Name());
   EXPECT_EQ(names, (std::vector<std::string>{"BChild", "B", "A"}));
+
+  // The canvas's hit-tester component lists the same.
+  std::vector<Graphic*> fromComponent;
+  ui.canvasNode->AddComponent<HitTester>()->Raycast(ui.Screen({0, 0}), fromComponent);
+  EXPECT_EQ(fromComponent, hits);
 }
 
 // Probes around a transformed 200 x 40 rectangle, in layout units from the canvas centre.

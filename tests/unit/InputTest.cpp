@@ -218,15 +218,15 @@ TEST_F(InputTest, HandlersMayRemoveWhatTheyHandle) {
 }
 
 TEST_F(InputTest, FranticOrBrokenInputIsLoggedAndSafe) {
-  LogCapture logs;
+  ScopedLogCapture logs;
   ui.AddButton(nullptr, "Btn", {0, 0}, {100, 100});
   const Vec2 at = ui.Screen({0, 0});
   Input& input = ui.engine.GetInput();
   input.QueuePointerDown({std::nanf(""), 3.0f});
   input.QueuePointerUp(at);  // Its press was dropped.
   ui.Frame();
-  EXPECT_TRUE(logs.Contains("not a number"));
-  EXPECT_TRUE(logs.Contains("released without a press"));
+  EXPECT_EQ(logs.Count(LogType::Error, "not a number"), 1u);
+  EXPECT_EQ(logs.Count(LogType::Warning, "released without a press"), 1u);
   EXPECT_TRUE(ui.clicks.empty());
 
   // A second press without a release ends the first one without a click.

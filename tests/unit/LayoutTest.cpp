@@ -83,7 +83,7 @@ TEST(AspectRatioFitter, Modes) {
     }
   }
 
-  LogCapture logs;
+  ScopedLogCapture logs;
   UiScene ui;
   Node* broken = ui.canvasNode->CreateChild("Broken");
   auto* fitter = broken->AddComponent<AspectRatioFitter>();
@@ -91,7 +91,7 @@ TEST(AspectRatioFitter, Modes) {
   ui.Frame();
   ui.Frame();
   EXPECT_EQ(broken->Rect().Size(), (Vec2{100, 100}));
-  EXPECT_EQ(logs.lines.size(), 1u);
+  EXPECT_EQ(logs.Count(LogType::Error, "not a positive number"), 1u);
 }
 
 }  // namespace

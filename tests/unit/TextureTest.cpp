@@ -32,13 +32,13 @@ TEST(Texture, PixelsRoundTripAndApplyBumpsTheVersion) {
 }
 
 TEST(Texture, BadSizesGiveAnEmptyTextureAndALog) {
-  LogCapture logs;
+  ScopedLogCapture logs;
   Texture texture(-4, 10);
   EXPECT_EQ(texture.Width(), 0);
   EXPECT_TRUE(texture.Pixels().empty());
   texture.SetPixel(0, 0, Color::White());
   EXPECT_EQ(texture.GetPixel(0, 0), (Color{0, 0, 0, 0}));
-  EXPECT_TRUE(logs.Contains("-4 x 10"));
+  EXPECT_EQ(logs.Count(LogType::Error, "-4 x 10"), 1u);
 }
 
 TEST(Texture, RawImageDrawsItsTextureOrAPlainRectangle) {
