@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 #include "platform/core/Log.h"
@@ -23,6 +24,16 @@ std::string ReadableTypeName(std::type_index type) {
   char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
   std::string name = (status == 0 && demangled != nullptr) ? demangled : type.name();
   std::free(demangled);
+  if (name.find('<') == std::string::npos) {
+    // Namespaces are lower-case by house style: "nudge::PlayType" → "PlayType",
+    // "eng::AspectRatioFitter::Mode" → "AspectRatioFitter::Mode".
+    size_t start = 0;
+    for (size_t sep = name.find("::"); sep != std::string::npos; sep = name.find("::", start)) {
+      if (!std::islower(static_cast<unsigned char>(name[start]))) break;
+      start = sep + 2;
+    }
+    return name.substr(start);
+  }
   const std::string prefix = "eng::";
   for (size_t at = name.find(prefix); at != std::string::npos; at = name.find(prefix, at)) {
     name.erase(at, prefix.size());

@@ -27,7 +27,7 @@ class EnumBuilder;
 
 namespace detail {
 
-// The C++ name of a type without the engine's namespace ("AspectRatioFitter::Mode").
+// The C++ name of a type without its namespaces ("PlayType", "AspectRatioFitter::Mode").
 std::string ReadableTypeName(std::type_index type);
 
 template <class X>
