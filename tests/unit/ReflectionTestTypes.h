@@ -182,6 +182,7 @@ class Stranger : public Component {
 };
 
 inline void RegisterTestComponents(ComponentRegistry& registry) {
+  registry.Register<KitchenBase>("KitchenBase");
   registry.Register<Target>("Target");
   registry.Register<Kitchen>("Kitchen");
   registry.Register<Pantry>("Pantry");
