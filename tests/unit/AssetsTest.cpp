@@ -12,9 +12,10 @@ const std::string kAssets = std::string(NUDGE_FIXTURES_DIR) + "/templates/assets
 
 TEST(Assets, ResourcePathsStayInsideTheAssetsFolder) {
   const std::pair<const char*, bool> cases[] = {
-      {"Texts/LanguageText", true}, {"Sounds", true},    {"", false},       {"/etc/passwd", false},
-      {"../secret", false},         {"Texts/../..", false}, {"Texts//x", false}, {"Texts/", false},
-      {"./Texts", false},           {"Texts\\x", false},
+      {"Texts/LanguageText", true}, {"Sounds", true},     {"", false},
+      {"/etc/passwd", false},       {"../secret", false}, {"Texts/../..", false},
+      {"Texts//x", false},          {"Texts/", false},    {"./Texts", false},
+      {"Texts\\x", false},
   };
   for (const auto& [path, ok] : cases) EXPECT_EQ(IsResourcePath(path), ok) << path;
 }

@@ -19,7 +19,8 @@ TEST(SpriteCatalog, SvgNativeSizeFromWidthHeightOrViewBox) {
   const Case cases[] = {
       {R"(<svg width="64" height="32"/>)", Vec2(64, 32)},
       {R"(<svg height='32px' width='64px' viewBox="0 0 1 1"></svg>)", Vec2(64, 32)},
-      {R"(<?xml version="1.0"?><!-- <svg width="1" height="1"> --><svg viewBox="0,0,120,80">)", Vec2(120, 80)},
+      {R"(<?xml version="1.0"?><!-- <svg width="1" height="1"> --><svg viewBox="0,0,120,80">)",
+       Vec2(120, 80)},
       {R"(<svg width="100%" height="100%" viewBox="0 0 640 400">)", Vec2(640, 400)},
       {R"(<svg width="320" viewBox="0 0 640 400">)", Vec2(320, 200)},
       {R"(<svg width="10mm" height="5mm">)", std::nullopt},
@@ -96,7 +97,8 @@ TEST(SpriteCatalog, BrokenEntriesAreLeftOutAndNamed) {
       {R"({"emoji": "🐔", "size": [0, 5]})", "\"size\" must be [width, height]"},
       {R"({"emoji": "🐔", "colour": "red"})", "unknown key \"colour\""},
       {R"({"svg": "Sprites/none.svg"})", "cannot read \"Sprites/none.svg\""},
-      {R"({"svg": "../templates/assets/Sprites/box.svg"})", "is not a path inside the assets folder"},
+      {R"({"svg": "../templates/assets/Sprites/box.svg"})",
+       "is not a path inside the assets folder"},
       {R"({"png": "Sprites/box.svg"})", "is not a PNG file"},
       {R"({"svg": "Sprites/catalog.json"})", "declares no width/height or viewBox"},
   };

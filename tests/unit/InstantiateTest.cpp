@@ -45,7 +45,8 @@ class InstantiateTest : public ::testing::Test {
     kitchen->m_Item.notReflected = 9;
     kitchen->m_Items = {kitchen->m_Item, ItemInfo{}};
     kitchen->m_Bindings = {
-        BoundHandler{tableTarget, "Btn_Hit", HandlerArg::None(), registry.FindHandler("Target", "Btn_Hit")->invoke},
+        BoundHandler{tableTarget, "Btn_Hit", HandlerArg::None(),
+                     registry.FindHandler("Target", "Btn_Hit")->invoke},
         BoundHandler{outsideTarget, "Btn_HitBy", HandlerArg::Int(10),
                      registry.FindHandler("Target", "Btn_HitBy")->invoke},
     };

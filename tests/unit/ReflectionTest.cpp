@@ -18,9 +18,11 @@ class ReflectionTest : public ::testing::Test {
 
   Node* Build(std::string_view text) {
     std::vector<AssetError> errors;
-    std::unique_ptr<Template> parsed = Template::Parse("test.json", text, registry, sprites, errors);
-    Node* root = parsed ? InstantiateTemplate(*parsed, engine.GetScene().Root(), registry, sprites, errors)
-                        : nullptr;
+    std::unique_ptr<Template> parsed =
+        Template::Parse("test.json", text, registry, sprites, errors);
+    Node* root =
+        parsed ? InstantiateTemplate(*parsed, engine.GetScene().Root(), registry, sprites, errors)
+               : nullptr;
     for (const AssetError& e : errors) ADD_FAILURE() << e.Text();
     return root;
   }
@@ -85,7 +87,8 @@ TEST_F(ReflectionTest, EveryFieldKindReachesItsMember) {
   EXPECT_EQ(k->m_Trans.Get(), &room->Rect());
   EXPECT_EQ(k->m_Other.Get(), k);
   EXPECT_EQ(k->m_Numbers, (std::vector<int>{1, -2, 3}));
-  EXPECT_EQ(k->m_Sprites, (std::vector<const Sprite*>{sprites.Find("bed"), nullptr, sprites.Find("pen")}));
+  EXPECT_EQ(k->m_Sprites,
+            (std::vector<const Sprite*>{sprites.Find("bed"), nullptr, sprites.Find("pen")}));
   ASSERT_EQ(k->m_Spots.size(), 3u);
   EXPECT_EQ(k->m_Spots[0].Get(), root);
   EXPECT_EQ(k->m_Spots[2].Get(), table);
@@ -168,8 +171,8 @@ TEST_F(ReflectionTest, RegisteredBasesAndRegistrationMistakes) {
     c.Field("m_Level", &RegisteredBase::m_Level);
     c.Handler("Btn_Up", &RegisteredBase::Btn_Up);
   });
-  registry.Register<FromRegisteredBase>("FromRegisteredBase",
-                                        [](ClassBuilder<FromRegisteredBase>& c) { c.Base<RegisteredBase>(); });
+  registry.Register<FromRegisteredBase>(
+      "FromRegisteredBase", [](ClassBuilder<FromRegisteredBase>& c) { c.Base<RegisteredBase>(); });
   EXPECT_TRUE(registry.Find("RegisteredBase")->IsAbstract());
   EXPECT_NE(registry.FindField("FromRegisteredBase", "m_Level"), nullptr);
   EXPECT_NE(registry.FindHandler("FromRegisteredBase", "Btn_Up"), nullptr);
@@ -184,15 +187,19 @@ TEST_F(ReflectionTest, RegisteredBasesAndRegistrationMistakes) {
       {"name twice", [&] { registry.Register<Stranger>("Target", [](ClassBuilder<Stranger>&) {}); },
        "Target is registered twice"},
       {"type twice", [&] { registry.Register<Target>("Target2"); }, "already registered as Target"},
-      {"reserved field", [&] {
-         registry.Register<Stranger>("Stranger", [](ClassBuilder<Stranger>& c) { c.Field("type", &Stranger::m_Dummy); });
-       }, "reserved"},
+      {"reserved field",
+       [&] {
+         registry.Register<Stranger>(
+             "Stranger", [](ClassBuilder<Stranger>& c) { c.Field("type", &Stranger::m_Dummy); });
+       },
+       "reserved"},
   };
   for (const Case& c : cases) {
     const size_t before = registry.Errors().size();
     c.mistake();
     ASSERT_EQ(registry.Errors().size(), before + 1) << c.what;
-    EXPECT_NE(registry.Errors().back().find(c.expected), std::string::npos) << registry.Errors().back();
+    EXPECT_NE(registry.Errors().back().find(c.expected), std::string::npos)
+        << registry.Errors().back();
   }
   EXPECT_EQ(registry.Find("Target2"), nullptr);
 }
@@ -207,12 +214,9 @@ TEST_F(ReflectionTest, HandlersAreFoundByClassAndCalledWithTheirArgumentKind) {
     bool accepted;
   };
   const Case cases[] = {
-      {"Btn_Hit", HandlerArg::None(), true},
-      {"Btn_HitBy", HandlerArg::Int(5), true},
-      {"Btn_Named", HandlerArg::String("key"), true},
-      {"Btn_Hit", HandlerArg::Int(1), false},
-      {"Btn_HitBy", HandlerArg::String("5"), false},
-      {"Btn_Named", HandlerArg::None(), false},
+      {"Btn_Hit", HandlerArg::None(), true},          {"Btn_HitBy", HandlerArg::Int(5), true},
+      {"Btn_Named", HandlerArg::String("key"), true}, {"Btn_Hit", HandlerArg::Int(1), false},
+      {"Btn_HitBy", HandlerArg::String("5"), false},  {"Btn_Named", HandlerArg::None(), false},
   };
   int expectedHits = 0;
   for (const Case& c : cases) {

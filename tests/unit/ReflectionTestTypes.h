@@ -28,8 +28,14 @@ class Target : public Component {
   int lastInt = 0;
   std::string lastString;
   void Btn_Hit() { ++hits; }
-  void Btn_HitBy(int amount) { hits += amount; lastInt = amount; }
-  void Btn_Named(const std::string& name) { ++hits; lastString = name; }
+  void Btn_HitBy(int amount) {
+    hits += amount;
+    lastInt = amount;
+  }
+  void Btn_Named(const std::string& name) {
+    ++hits;
+    lastString = name;
+  }
 
   static void Reflect(ClassBuilder<Target>& c) {
     c.Handler("Btn_Hit", &Target::Btn_Hit);

@@ -132,14 +132,18 @@ TEST_F(TemplateTest, EveryBrokenTemplateNamesItsFileAndPath) {
       {"wrong_value", "Room", "Kitchen.m_Count: expected an integer, got \"seven\""},
       {"missing_node", "Room/Table", "Kitchen.m_Spot: no node \"Room/Eraser\""},
       {"missing_component", "(root)", "Kitchen.m_Target: no Target on \"Room\""},
-      {"ambiguous_path", "(root)", "Kitchen.m_Spot: \"Room/Table\" is ambiguous: Room has two children"},
-      {"missing_handler", "(root)", "Kitchen.m_Bindings[0]: no component on \"Room/Table\" has a handler Btn_Nope"},
+      {"ambiguous_path", "(root)",
+       "Kitchen.m_Spot: \"Room/Table\" is ambiguous: Room has two children"},
+      {"missing_handler", "(root)",
+       "Kitchen.m_Bindings[0]: no component on \"Room/Table\" has a handler Btn_Nope"},
       {"handler_on_other_class", "(root)", "Kitchen.m_Bindings[0]: Target has no handler Btn_Base"},
       {"wrong_arg", "(root)", "Target.Btn_HitBy takes an int, the binding gives a string"},
       {"missing_arg", "(root)", "Target.Btn_Named takes a string, the binding gives no argument"},
       {"missing_sprite", "(root)", "Kitchen.m_Item.m_Sprite: no sprite \"ghost\""},
-      {"bad_enum", "(root)", "Kitchen.m_Moods[1]: expected a Mood (Asleep, Awake, Angry), got \"Sleepy\""},
-      {"nested_record", "(root)", "Kitchen.m_Items[1].m_Tags[0].m_Weight: expected an integer, got 1.5"},
+      {"bad_enum", "(root)",
+       "Kitchen.m_Moods[1]: expected a Mood (Asleep, Awake, Angry), got \"Sleepy\""},
+      {"nested_record", "(root)",
+       "Kitchen.m_Items[1].m_Tags[0].m_Weight: expected an integer, got 1.5"},
   };
   Resources resources(registry, kAssets);
   for (const Case& c : cases) {
@@ -162,8 +166,8 @@ TEST_F(TemplateTest, EveryBrokenTemplateNamesItsFileAndPath) {
   EXPECT_EQ(broken.errors.size(), std::size(cases));
   const TemplateCheckReport good = CheckTemplates(resources);
   EXPECT_TRUE(good.Ok()) << (good.errors.empty() ? "" : good.errors[0].Text());
-  EXPECT_EQ(good.templates,
-            (std::vector<std::string>{"Prefabs/Missions/Sleeper", "Prefabs/Windows/Window_Kitchen"}));
+  EXPECT_EQ(good.templates, (std::vector<std::string>{"Prefabs/Missions/Sleeper",
+                                                      "Prefabs/Windows/Window_Kitchen"}));
 }
 
 TEST_F(TemplateTest, MissingTemplatesAndPathsOutsideTheAssets) {

@@ -50,9 +50,12 @@ void LogWrongHandlerTarget(const Component& target) {
 
 const char* ArgKindText(HandlerArg::Kind kind) {
   switch (kind) {
-    case HandlerArg::Kind::None: return "no argument";
-    case HandlerArg::Kind::Int: return "an int";
-    case HandlerArg::Kind::String: return "a string";
+    case HandlerArg::Kind::None:
+      return "no argument";
+    case HandlerArg::Kind::Int:
+      return "an int";
+    case HandlerArg::Kind::String:
+      return "a string";
   }
   return "no argument";
 }
@@ -163,7 +166,8 @@ ClassInfo* ComponentRegistry::AddClass(std::string name, std::type_index type,
 
 void ComponentRegistry::AddField(ClassInfo& info, FieldInfo field) {
   if (IsReservedFieldName(field.Name())) {
-    ReportError(info.Name() + ": \"" + field.Name() + "\" is a reserved key and cannot name a field");
+    ReportError(info.Name() + ": \"" + field.Name() +
+                "\" is a reserved key and cannot name a field");
     return;
   }
   if (info.FindField(field.Name()) != nullptr) {

@@ -187,8 +187,9 @@ class ClassBuilder {
   // else the description B was registered with.
   template <class B>
   void Base() {
-    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "Base<B>() needs a base class of T");
-    if constexpr (requires(ClassBuilder<B>& b) { B::Reflect(b); }) {
+    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>,
+                  "Base<B>() needs a base class of T");
+    if constexpr (requires(ClassBuilder<B> & b) { B::Reflect(b); }) {
       Base<B>([](ClassBuilder<B>& b) { B::Reflect(b); });
     } else {
       m_Registry.DescribeBase(m_Info, typeid(B));
@@ -196,7 +197,8 @@ class ClassBuilder {
   }
   template <class B, class Reflect>
   void Base(Reflect&& reflect) {
-    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>, "Base<B>() needs a base class of T");
+    static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>,
+                  "Base<B>() needs a base class of T");
     m_Registry.AddBase(m_Info, typeid(B));
     ClassBuilder<B> base(m_Registry, m_Info);
     reflect(base);
@@ -205,7 +207,8 @@ class ClassBuilder {
   template <class M, class U>
   void Field(std::string name, M U::*member) {
     static_assert(std::is_base_of_v<U, T>, "the member must belong to the class or a base");
-    m_Registry.AddField(m_Info, FieldInfo(std::move(name), m_Registry.TypeOf<M>(), Accessor(member)));
+    m_Registry.AddField(m_Info,
+                        FieldInfo(std::move(name), m_Registry.TypeOf<M>(), Accessor(member)));
   }
   // A member copied with its object but never set from a template.
   template <class M, class U>
@@ -297,7 +300,8 @@ class RecordBuilder {
   detail::RecordType<R>& m_Type;
 };
 
-// Collects an enum's names: `void Reflect(EnumBuilder<PlayType>& e) { e.Value("Once", PlayType::Once); … }`.
+// Collects an enum's names: `void Reflect(EnumBuilder<PlayType>& e) { e.Value("Once",
+// PlayType::Once); … }`.
 template <class E>
 class EnumBuilder {
  public:
@@ -311,10 +315,14 @@ class EnumBuilder {
 };
 
 template <class R>
-concept DescribedRecord = std::is_class_v<R> && requires(RecordBuilder<R>& b) { R::Reflect(b); };
+concept DescribedRecord = std::is_class_v<R> && requires(RecordBuilder<R>& b) {
+  R::Reflect(b);
+};
 
 template <class E>
-concept DescribedEnum = std::is_enum_v<E> && requires(EnumBuilder<E>& b) { Reflect(b); };
+concept DescribedEnum = std::is_enum_v<E> && requires(EnumBuilder<E>& b) {
+  Reflect(b);
+};
 
 namespace detail {
 
@@ -340,7 +348,8 @@ std::unique_ptr<ValueType> MakeValueType(ComponentRegistry& registry) {
     return std::make_unique<NodeRefType>();
   } else if constexpr (HandleTraits<X>::kIsHandle) {
     using T = typename HandleTraits<X>::Target;
-    static_assert(std::is_base_of_v<Component, T>, "Handle<T> fields need T to be Node or a component");
+    static_assert(std::is_base_of_v<Component, T>,
+                  "Handle<T> fields need T to be Node or a component");
     return std::make_unique<ComponentRefType<T>>(registry.TypeName(typeid(T)));
   } else if constexpr (VectorTraits<X>::kIsVector) {
     using E = typename VectorTraits<X>::Element;
@@ -348,15 +357,17 @@ std::unique_ptr<ValueType> MakeValueType(ComponentRegistry& registry) {
   } else if constexpr (std::is_same_v<X, BoundHandler>) {
     return std::make_unique<HandlerBindingType>();
   } else if constexpr (std::is_enum_v<X>) {
-    static_assert(DescribedEnum<X>, "describe the enum's names: void Reflect(EnumBuilder<E>&) beside it");
+    static_assert(DescribedEnum<X>,
+                  "describe the enum's names: void Reflect(EnumBuilder<E>&) beside it");
     EnumBuilder<X> names;
     Reflect(names);
     return std::make_unique<EnumType<X>>(ReadableTypeName(typeid(X)), names.TakeNames());
   } else {
-    static_assert(kAlwaysFalse<X>,
-                  "fields hold bool, int, float, std::string, Vec2, Vec3, Color, enums, const Sprite*, "
-                  "Handle<Node>, Handle<Component type>, std::vector of these, or records with a "
-                  "static Reflect(RecordBuilder<R>&)");
+    static_assert(
+        kAlwaysFalse<X>,
+        "fields hold bool, int, float, std::string, Vec2, Vec3, Color, enums, const Sprite*, "
+        "Handle<Node>, Handle<Component type>, std::vector of these, or records with a "
+        "static Reflect(RecordBuilder<R>&)");
     return nullptr;
   }
 }
@@ -365,7 +376,8 @@ std::unique_ptr<ValueType> MakeValueType(ComponentRegistry& registry) {
 
 template <class T, class Reflect>
 const ClassInfo* ComponentRegistry::Register(std::string name, Reflect&& reflect) {
-  static_assert(std::is_base_of_v<Component, T>, "only components are registered; records describe themselves");
+  static_assert(std::is_base_of_v<Component, T>,
+                "only components are registered; records describe themselves");
   ClassInfo::Factory factory = nullptr;
   if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>) {
     factory = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };

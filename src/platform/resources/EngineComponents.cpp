@@ -84,7 +84,9 @@ void ReflectAspectRatioFitter(ClassBuilder<AspectRatioFitter>& c) {
   c.Field("aspectRatio", &AspectRatioFitter::aspectRatio);
 }
 
-void ReflectPolygonOutline(ClassBuilder<PolygonOutline>& c) { c.Field("points", &PolygonOutline::points); }
+void ReflectPolygonOutline(ClassBuilder<PolygonOutline>& c) {
+  c.Field("points", &PolygonOutline::points);
+}
 
 void ReflectDrawOrder(ClassBuilder<DrawOrder>& c) { c.Field("order", &DrawOrder::order); }
 

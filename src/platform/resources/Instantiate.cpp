@@ -62,7 +62,7 @@ class SceneScope final : public ReferenceScope {
     std::string_view part;
     bool ok = true;
     while (node != nullptr && TakePathPart(rest, part, ok) && ok) node = node->FindChild(part);
-    if (!ok || node == nullptr) error = "no node \"" + std::string(path) + "\"";
+    if (!ok || node == nullptr) error = std::string("no node \"") + std::string(path) + "\"";
     return ok ? node : nullptr;
   }
 

@@ -83,7 +83,8 @@ Node* Resources::Instantiate(const Node& source, Node& parent) {
 std::optional<std::string> Resources::ReadText(std::string_view path) const {
   if (IsResourcePath(path)) {
     for (const char* extension : kTextExtensions) {
-      if (std::optional<std::string> text = ReadFileBytes(FilePath(std::string(path) + extension))) {
+      if (std::optional<std::string> text =
+              ReadFileBytes(FilePath(std::string(path) + extension))) {
         return text;
       }
     }

@@ -51,7 +51,8 @@ class Resources {
   // A copy of an in-scene subtree as the last child of `parent` (see CopySubtree).
   Node* Instantiate(const Node& source, Node& parent);
 
-  // The text of a text asset ("Texts/LanguageText" → .json, else .txt); empty, logged, when missing.
+  // The text of a text asset ("Texts/LanguageText" → .json, else .txt); empty, logged, when
+  // missing.
   std::optional<std::string> ReadText(std::string_view path) const;
   // The sound clips directly in `folder`: name without extension → file path.
   std::map<std::string, std::string> AudioClips(std::string_view folder) const;

@@ -17,16 +17,18 @@ bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // A length in user units: a number with no unit or "px". Other units say nothing
 // about layout size, so they are not used.
-std::optional<float> ParseLength(const std::string& text) {
-  const char* begin = text.c_str();
+bool ParseLength(const std::optional<std::string>& text, float& out) {
+  if (!text) return false;
+  const char* begin = text->c_str();
   char* end = nullptr;
   const double value = std::strtod(begin, &end);
-  if (end == begin) return std::nullopt;
+  if (end == begin) return false;
   std::string unit(end);
   while (!unit.empty() && IsSpace(unit.back())) unit.pop_back();
-  if (!unit.empty() && unit != "px") return std::nullopt;
-  if (!(value > 0.0)) return std::nullopt;
-  return static_cast<float>(value);
+  if (!unit.empty() && unit != "px") return false;
+  if (!(value > 0.0)) return false;
+  out = static_cast<float>(value);
+  return true;
 }
 
 // The width and height of a viewBox ("0 0 640 400", commas allowed).
@@ -66,7 +68,8 @@ std::optional<SvgRoot> FindSvgRoot(std::string_view text) {
       if (at == std::string_view::npos) return std::nullopt;
       continue;
     }
-    if (rest.size() < 5 || rest.substr(0, 4) != "<svg" || !(IsSpace(rest[4]) || rest[4] == '>' || rest[4] == '/')) {
+    if (rest.size() < 5 || rest.substr(0, 4) != "<svg" ||
+        !(IsSpace(rest[4]) || rest[4] == '>' || rest[4] == '/')) {
       return std::nullopt;  // The first element is not <svg>.
     }
     SvgRoot root;
@@ -87,9 +90,12 @@ std::optional<SvgRoot> FindSvgRoot(std::string_view text) {
       if (valueEnd == std::string_view::npos) return std::nullopt;
       std::string value(text.substr(i, valueEnd - i));
       i = valueEnd + 1;
-      if (name == "width") root.width = std::move(value);
-      else if (name == "height") root.height = std::move(value);
-      else if (name == "viewBox") root.viewBox = std::move(value);
+      if (name == "width")
+        root.width = std::move(value);
+      else if (name == "height")
+        root.height = std::move(value);
+      else if (name == "viewBox")
+        root.viewBox = std::move(value);
     }
     return std::nullopt;
   }
@@ -107,20 +113,23 @@ uint32_t BigEndian32(std::string_view bytes, size_t at) {
 std::optional<Vec2> SvgNativeSize(std::string_view svg) {
   const std::optional<SvgRoot> root = FindSvgRoot(svg);
   if (!root) return std::nullopt;
-  const std::optional<float> width = root->width ? ParseLength(*root->width) : std::nullopt;
-  const std::optional<float> height = root->height ? ParseLength(*root->height) : std::nullopt;
-  if (width && height) return Vec2(*width, *height);
+  float width = 0.0f;
+  float height = 0.0f;
+  const bool hasWidth = ParseLength(root->width, width);
+  const bool hasHeight = ParseLength(root->height, height);
+  if (hasWidth && hasHeight) return Vec2(width, height);
   const std::optional<Vec2> box = root->viewBox ? ParseViewBox(*root->viewBox) : std::nullopt;
   if (!box) return std::nullopt;
   // One side given: the other follows the viewBox's proportions.
-  if (width) return Vec2(*width, *width * box->y / box->x);
-  if (height) return Vec2(*height * box->x / box->y, *height);
+  if (hasWidth) return Vec2(width, width * box->y / box->x);
+  if (hasHeight) return Vec2(height * box->x / box->y, height);
   return box;
 }
 
 std::optional<Vec2> PngNativeSize(std::string_view bytes) {
   static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
-  if (bytes.size() < 24 || bytes.substr(0, 8) != std::string_view(kSignature, 8)) return std::nullopt;
+  if (bytes.size() < 24 || bytes.substr(0, 8) != std::string_view(kSignature, 8))
+    return std::nullopt;
   if (bytes.substr(12, 4) != "IHDR") return std::nullopt;
   const uint32_t width = BigEndian32(bytes, 16);
   const uint32_t height = BigEndian32(bytes, 20);
@@ -161,7 +170,8 @@ void SpriteCatalog::LoadText(const std::string& assetsRoot, const std::string& f
   for (const auto& [id, entry] : document.items()) {
     const std::string where = "sprite \"" + id + "\": ";
     if (!entry.is_object()) {
-      Error(where + "expected an object such as {\"emoji\": \"…\"} or {\"svg\": \"Sprites/x.svg\"}");
+      Error(where +
+            "expected an object such as {\"emoji\": \"…\"} or {\"svg\": \"Sprites/x.svg\"}");
       continue;
     }
     Sprite sprite;
@@ -177,11 +187,14 @@ void SpriteCatalog::LoadText(const std::string& assetsRoot, const std::string& f
           ok = false;
           continue;
         }
-        sprite.kind = key == "emoji" ? SpriteKind::Emoji : key == "svg" ? SpriteKind::Svg : SpriteKind::Png;
+        sprite.kind = key == "emoji" ? SpriteKind::Emoji
+                      : key == "svg" ? SpriteKind::Svg
+                                     : SpriteKind::Png;
         sprite.source = value.get<std::string>();
       } else if (key == "size") {
-        if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number() ||
-            !(value[0].get<double>() > 0.0) || !(value[1].get<double>() > 0.0)) {
+        if (!value.is_array() || value.size() != 2 || !value[0].is_number() ||
+            !value[1].is_number() || !(value[0].get<double>() > 0.0) ||
+            !(value[1].get<double>() > 0.0)) {
           Error(where + "\"size\" must be [width, height] with both above 0");
           ok = false;
           continue;
@@ -231,7 +244,8 @@ const Sprite* SpriteCatalog::Find(std::string_view id) const {
 
 const Sprite* SpriteCatalog::Get(std::string_view id) const {
   const Sprite* sprite = Find(id);
-  if (sprite == nullptr) Log::Error("No sprite \"" + std::string(id) + "\" in the sprite catalog");
+  if (sprite == nullptr)
+    Log::Error(std::string("No sprite \"") + std::string(id) + "\" in the sprite catalog");
   return sprite;
 }
 

@@ -48,20 +48,21 @@ class TemplateScope final : public ReferenceScope {
       for (const TemplateNode& child : node->children) {
         if (child.name != part) continue;
         if (next != nullptr) {
-          error = "\"" + std::string(path) + "\" is ambiguous: " + DisplayNodePath(node->path) +
-                  " has two children named \"" + std::string(part) + "\"";
+          error = std::string("\"") + std::string(path) +
+                  "\" is ambiguous: " + DisplayNodePath(node->path) + " has two children named \"" +
+                  std::string(part) + "\"";
           return nullptr;
         }
         next = &child;
       }
       if (next == nullptr) {
-        error = "no node \"" + std::string(path) + "\"";
+        error = std::string("no node \"") + std::string(path) + "\"";
         return nullptr;
       }
       node = next;
     }
     if (!ok) {
-      error = "bad node path \"" + std::string(path) + "\"";
+      error = std::string("bad node path \"") + std::string(path) + "\"";
       return nullptr;
     }
     return node;
@@ -81,7 +82,7 @@ class Parser {
     ++m_NodeCount;
     const json* name = value.is_object() ? Find(value, "name") : nullptr;
     const bool named = name != nullptr && name->is_string();
-    node.name = named ? name->get<std::string>() : "#" + std::to_string(index);
+    node.name = named ? name->get<std::string>() : std::string("#") + std::to_string(index);
     if (depth > 0) node.path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
     m_Ctx.At(node.path, "", "");
     if (!value.is_object()) {
@@ -93,7 +94,7 @@ class Parser {
       m_Ctx.Fail("a node name cannot contain '/'");
     }
     if (depth > kMaxDepth) {
-      m_Ctx.Fail("nodes nest deeper than " + std::to_string(kMaxDepth));
+      m_Ctx.Fail(std::string("nodes nest deeper than ") + std::to_string(kMaxDepth));
       return;
     }
     for (const auto& [key, member] : value.items()) {
@@ -151,7 +152,7 @@ class Parser {
     TemplateRect& rect = node.rect;
     for (const auto& [key, member] : value.items()) {
       m_Ctx.At(node.path, "rect", key);
-      std::optional<Vec2>* target = key == "anchorMin" ? &rect.anchorMin
+      std::optional<Vec2>* target = key == "anchorMin"   ? &rect.anchorMin
                                     : key == "anchorMax" ? &rect.anchorMax
                                     : key == "pivot"     ? &rect.pivot
                                     : key == "pos"       ? &rect.position
@@ -198,7 +199,7 @@ class Parser {
     node.components.reserve(value.size());
     for (size_t i = 0; i < value.size(); ++i) {
       const json& entry = value[i];
-      const std::string where = "components[" + std::to_string(i) + "]";
+      const std::string where = std::string("components[") + std::to_string(i) + "]";
       m_Ctx.At(node.path, where, "");
       if (!entry.is_object()) {
         m_Ctx.Fail("expected an object with a \"type\"");

@@ -22,13 +22,15 @@ std::vector<std::string> FindTemplates(const std::string& root, const std::strin
   std::error_code error;
   const fs::path base = fs::path(root) / folder;
   if (!fs::is_directory(base, error)) return found;
-  for (fs::recursive_directory_iterator it(base, error), end; !error && it != end; it.increment(error)) {
+  for (fs::recursive_directory_iterator it(base, error), end; !error && it != end;
+       it.increment(error)) {
     if (!it->is_regular_file(error) || it->path().extension() != ".json") continue;
     std::string relative = fs::relative(it->path(), root, error).generic_string();
     relative.resize(relative.size() - 5);
     found.push_back(std::move(relative));
   }
-  if (error) errors.push_back({folder, "", "cannot list the folder: " + error.message()});
+  if (error)
+    errors.push_back({folder, "", std::string("cannot list the folder: ") + error.message()});
   std::sort(found.begin(), found.end());
   return found;
 }
@@ -55,14 +57,15 @@ TemplateCheckReport CheckTemplates(Resources& resources, const std::string& fold
       continue;
     }
     std::vector<AssetError> errors;
-    Node* copy = InstantiateTemplate(*loaded, *parking, resources.Registry(), resources.Sprites(), errors);
+    Node* copy =
+        InstantiateTemplate(*loaded, *parking, resources.Registry(), resources.Sprites(), errors);
     LogAssetErrors(errors);
     report.errors.insert(report.errors.end(), errors.begin(), errors.end());
     if (copy != nullptr) copy->Destroy();
   }
   scratch.GetScene().FlushDestroyed();
-  Log::Info("Template check: " + std::to_string(report.templates.size()) + " templates, " +
-            std::to_string(report.errors.size()) + " errors");
+  Log::Info(std::string("Template check: ") + std::to_string(report.templates.size()) +
+            " templates, " + std::to_string(report.errors.size()) + " errors");
   return report;
 }
 

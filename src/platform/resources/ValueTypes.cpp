@@ -32,16 +32,19 @@ ReadContext::Nested::Nested(ReadContext& ctx, std::string_view suffix)
 ReadContext::Nested::~Nested() { m_Ctx.m_Place.resize(m_Length); }
 
 ReadContext::Nested ReadContext::Index(size_t index) {
-  return Nested(*this, "[" + std::to_string(index) + "]");
+  return Nested(*this, std::string("[") + std::to_string(index) + "]");
 }
 
 ReadContext::Nested ReadContext::Member(std::string_view name) {
-  return Nested(*this, "." + std::string(name));
+  return Nested(*this, std::string(".") + std::string(name));
 }
 
 bool ReadContext::Fail(std::string message) {
   std::string place(m_Owner);
-  if (!m_Member.empty()) place += (place.empty() ? "" : ".") + std::string(m_Member);
+  if (!m_Member.empty()) {
+    if (!place.empty()) place += '.';
+    place += m_Member;
+  }
   place += m_Place;
   if (!place.empty()) message = place + ": " + message;
   m_Errors.push_back({m_File, DisplayNodePath(m_Node), std::move(message)});
@@ -65,7 +68,7 @@ bool Expected(const char* what, const json& value, ReadContext& ctx) {
 }
 
 std::string PathText(std::string_view path) {
-  return path.empty() ? std::string("the root") : "\"" + std::string(path) + "\"";
+  return path.empty() ? std::string("the root") : std::string("\"") + std::string(path) + "\"";
 }
 
 bool ReadFloats(const json& value, float* out, size_t count, const char* what, ReadContext& ctx) {
@@ -110,7 +113,8 @@ bool ReadBool(const json& value, bool* out, ReadContext& ctx) {
 bool ReadInt(const json& value, int* out, ReadContext& ctx) {
   if (!value.is_number_integer()) return Expected("an integer", value, ctx);
   if (value.is_number_unsigned()) {
-    if (value.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
+    if (value.get<unsigned long long>() >
+        static_cast<unsigned long long>(std::numeric_limits<int>::max())) {
       return Expected("an integer that fits an int", value, ctx);
     }
   } else {
@@ -126,7 +130,8 @@ bool ReadInt(const json& value, int* out, ReadContext& ctx) {
 bool ReadFloat(const json& value, float* out, ReadContext& ctx) {
   if (!value.is_number()) return Expected("a number", value, ctx);
   const double number = value.get<double>();
-  if (!std::isfinite(static_cast<float>(number))) return Expected("a number that fits a float", value, ctx);
+  if (!std::isfinite(static_cast<float>(number)))
+    return Expected("a number that fits a float", value, ctx);
   if (out != nullptr) *out = static_cast<float>(number);
   return true;
 }
@@ -158,7 +163,8 @@ bool ReadColor(const json& value, Color* out, ReadContext& ctx) {
     return true;
   }
   float rgba[4] = {1, 1, 1, 1};
-  if (!value.is_array() || (value.size() != 3 && value.size() != 4)) return Expected(kWhat, value, ctx);
+  if (!value.is_array() || (value.size() != 3 && value.size() != 4))
+    return Expected(kWhat, value, ctx);
   if (!ReadFloats(value, rgba, value.size(), kWhat, ctx)) return false;
   if (out != nullptr) *out = Color(rgba[0], rgba[1], rgba[2], rgba[3]);
   return true;
@@ -185,7 +191,8 @@ bool ReadNodeRef(const json& value, Handle<Node>* out, ReadContext& ctx) {
   if (!value.is_string()) return Expected("a node path or null", value, ctx);
   Node* node = nullptr;
   std::string error;
-  if (!ctx.Scope().FindNode(value.get_ref<const std::string&>(), node, error)) return ctx.Fail(error);
+  if (!ctx.Scope().FindNode(value.get_ref<const std::string&>(), node, error))
+    return ctx.Fail(error);
   if (out != nullptr) *out = node;
   return true;
 }
@@ -234,8 +241,8 @@ bool ReadEnum(const json& value, const std::string& typeName, const std::vector<
   return ctx.Fail("expected a " + typeName + " (" + known + "), got " + Shown(value));
 }
 
-bool ReadList(const json& value, const ValueType& element, void* list, ResizeFn resize, ElementFn at,
-              ReadContext& ctx) {
+bool ReadList(const json& value, const ValueType& element, void* list, ResizeFn resize,
+              ElementFn at, ReadContext& ctx) {
   if (!value.is_array()) return Expected("an array", value, ctx);
   if (list != nullptr) resize(list, value.size());
   bool ok = true;
@@ -246,8 +253,8 @@ bool ReadList(const json& value, const ValueType& element, void* list, ResizeFn 
   return ok;
 }
 
-bool ReadRecord(const json& value, const std::string& typeName, const std::vector<RecordField>& fields,
-                void* target, ReadContext& ctx) {
+bool ReadRecord(const json& value, const std::string& typeName,
+                const std::vector<RecordField>& fields, void* target, ReadContext& ctx) {
   if (!value.is_object()) return Expected(("an object (" + typeName + ")").c_str(), value, ctx);
   bool ok = true;
   for (const auto& [key, member] : value.items()) {
@@ -267,23 +274,31 @@ bool ReadRecord(const json& value, const std::string& typeName, const std::vecto
 
 bool ReadHandlerBinding(const json& value, BoundHandler* out, ReadContext& ctx) {
   if (!value.is_object()) {
-    return Expected("{\"target\": path, \"handler\": name, \"component\"?: class, \"arg\"?: int or string}",
-                    value, ctx);
+    return Expected(
+        "{\"target\": path, \"handler\": name, \"component\"?: class, \"arg\"?: int or string}",
+        value, ctx);
   }
   const json* target = nullptr;
   const json* component = nullptr;
   const json* handler = nullptr;
   const json* argument = nullptr;
   for (const auto& [key, member] : value.items()) {
-    if (key == "target") target = &member;
-    else if (key == "component") component = &member;
-    else if (key == "handler") handler = &member;
-    else if (key == "arg") argument = &member;
-    else return ctx.Fail("unknown key \"" + key + "\" (target, component, handler, arg)");
+    if (key == "target")
+      target = &member;
+    else if (key == "component")
+      component = &member;
+    else if (key == "handler")
+      handler = &member;
+    else if (key == "arg")
+      argument = &member;
+    else
+      return ctx.Fail("unknown key \"" + key + "\" (target, component, handler, arg)");
   }
   if (target == nullptr || !target->is_string()) return ctx.Fail("\"target\" must be a node path");
-  if (handler == nullptr || !handler->is_string()) return ctx.Fail("\"handler\" must be a handler name");
-  if (component != nullptr && !component->is_string()) return ctx.Fail("\"component\" must be a class name");
+  if (handler == nullptr || !handler->is_string())
+    return ctx.Fail("\"handler\" must be a handler name");
+  if (component != nullptr && !component->is_string())
+    return ctx.Fail("\"component\" must be a class name");
 
   HandlerArg arg;
   if (argument != nullptr) {
@@ -321,9 +336,10 @@ bool ReadHandlerBinding(const json& value, BoundHandler* out, ReadContext& ctx) 
     }
   }
   if (chosen == nullptr && component != nullptr) {
-    return ctx.Fail("no " + component->get<std::string>() + " on " + PathText(path));
+    return ctx.Fail(std::string("no ") + component->get<std::string>() + " on " + PathText(path));
   }
-  if (chosen == nullptr) return ctx.Fail("no component on " + PathText(path) + " has a handler " + name);
+  if (chosen == nullptr)
+    return ctx.Fail(std::string("no component on ") + PathText(path) + " has a handler " + name);
   if (info->argKind != arg.kind) {
     return ctx.Fail(chosen->cls->Name() + "." + name + " takes " + ArgKindText(info->argKind) +
                     ", the binding gives " + ArgKindText(arg.kind));

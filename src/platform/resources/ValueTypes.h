@@ -180,7 +180,8 @@ class HandlerBindingType final : public BasicType<BoundHandler> {
 
 template <class E>
 class ListType final : public ValueType {
-  static_assert(!std::is_same_v<E, bool>, "std::vector<bool> cannot be reflected; use std::vector<int>");
+  static_assert(!std::is_same_v<E, bool>,
+                "std::vector<bool> cannot be reflected; use std::vector<int>");
 
  public:
   explicit ListType(const ValueType& element) : m_Element(element) {}
@@ -206,8 +207,12 @@ class ListType final : public ValueType {
   }
 
  private:
-  static void Resize(void* list, size_t count) { static_cast<std::vector<E>*>(list)->resize(count); }
-  static void* At(void* list, size_t index) { return &(*static_cast<std::vector<E>*>(list))[index]; }
+  static void Resize(void* list, size_t count) {
+    static_cast<std::vector<E>*>(list)->resize(count);
+  }
+  static void* At(void* list, size_t index) {
+    return &(*static_cast<std::vector<E>*>(list))[index];
+  }
 
   const ValueType& m_Element;
 };

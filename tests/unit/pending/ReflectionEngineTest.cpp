@@ -42,9 +42,11 @@ class EngineComponentsTest : public ::testing::Test {
 
   Node* Build(std::string_view text) {
     std::vector<AssetError> errors;
-    std::unique_ptr<Template> parsed = Template::Parse("panel.json", text, registry, sprites, errors);
-    Node* root = parsed ? InstantiateTemplate(*parsed, engine.GetScene().Root(), registry, sprites, errors)
-                        : nullptr;
+    std::unique_ptr<Template> parsed =
+        Template::Parse("panel.json", text, registry, sprites, errors);
+    Node* root =
+        parsed ? InstantiateTemplate(*parsed, engine.GetScene().Root(), registry, sprites, errors)
+               : nullptr;
     for (const AssetError& e : errors) ADD_FAILURE() << e.Text();
     return root;
   }
@@ -58,10 +60,13 @@ TEST_F(EngineComponentsTest, EveryEngineComponentIsRegisteredWithItsFields) {
   EXPECT_TRUE(registry.Errors().empty());
   EXPECT_TRUE(registry.Find("Graphic")->IsAbstract());
   const std::pair<const char*, std::vector<const char*>> cases[] = {
-      {"Image", {"color", "raycastTarget", "sprite", "overrideSprite", "filled", "fillMethod",
-                 "fillAmount", "fillOrigin", "fillClockwise", "preserveAspect"}},
+      {"Image",
+       {"color", "raycastTarget", "sprite", "overrideSprite", "filled", "fillMethod", "fillAmount",
+        "fillOrigin", "fillClockwise", "preserveAspect"}},
       {"RawImage", {"color", "raycastTarget", "texture"}},
-      {"Text", {"color", "raycastTarget", "text", "fontSize", "alignment", "wrap", "richText", "lineSpacing"}},
+      {"Text",
+       {"color", "raycastTarget", "text", "fontSize", "alignment", "wrap", "richText",
+        "lineSpacing"}},
       {"Button", {"interactable", "onClick"}},
       {"HorizontalLayout", {"spacing", "paddingLeft", "centerVertically"}},
       {"AspectRatioFitter", {"mode", "aspectRatio"}},
@@ -75,7 +80,8 @@ TEST_F(EngineComponentsTest, EveryEngineComponentIsRegisteredWithItsFields) {
     ASSERT_NE(cls, nullptr) << name;
     EXPECT_FALSE(cls->IsAbstract()) << name;
     ASSERT_EQ(cls->Fields().size(), fields.size()) << name;
-    for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(cls->Fields()[i].Name(), fields[i]) << name;
+    for (size_t i = 0; i < fields.size(); ++i)
+      EXPECT_EQ(cls->Fields()[i].Name(), fields[i]) << name;
     std::unique_ptr<Component> made = cls->Create();
     EXPECT_STREQ(made->ClassName(), name);
   }
@@ -119,7 +125,8 @@ TEST_F(EngineComponentsTest, TemplatesSetEngineComponentFields) {
   EXPECT_TRUE(text->richText);
   Node* row = root->FindChild("Row");
   EXPECT_FLOAT_EQ(row->GetComponent<HorizontalLayout>()->spacing, 12.0f);
-  EXPECT_EQ(row->GetComponent<AspectRatioFitter>()->mode, AspectRatioFitter::Mode::HeightControlsWidth);
+  EXPECT_EQ(row->GetComponent<AspectRatioFitter>()->mode,
+            AspectRatioFitter::Mode::HeightControlsWidth);
   EXPECT_EQ(root->GetComponent<DrawOrder>()->order, 3);
   EXPECT_NE(root->GetComponent<Canvas>(), nullptr);
 
