@@ -72,7 +72,7 @@ class SceneScope final : public ReferenceScope {
 
 struct BuiltComponent {
   const TemplateNode* node;
-  const TemplateComponent* spec;
+  const TemplateComponent* entry;
   Component* component;
 };
 
@@ -85,23 +85,23 @@ bool CheckClassName(const Component& component, const ClassInfo& cls, const std:
   return false;
 }
 
-bool BuildNode(const TemplateNode& spec, Node& parent, const std::string& file,
+bool BuildNode(const TemplateNode& entry, Node& parent, const std::string& file,
                std::vector<BuiltComponent>& built, std::vector<AssetError>& errors, Node** out) {
-  Node* node = parent.CreateChild(spec.name);
+  Node* node = parent.CreateChild(entry.name);
   if (out != nullptr) *out = node;
-  node->SetActive(spec.active);
-  spec.rect.ApplyTo(node->Rect());
+  node->SetActive(entry.active);
+  entry.rect.ApplyTo(node->Rect());
   bool ok = true;
-  for (const TemplateComponent& c : spec.components) {
+  for (const TemplateComponent& c : entry.components) {
     std::unique_ptr<Component> component = c.cls->Create();
-    if (!CheckClassName(*component, *c.cls, file, DisplayNodePath(spec.path), errors)) {
+    if (!CheckClassName(*component, *c.cls, file, DisplayNodePath(entry.path), errors)) {
       ok = false;
       continue;
     }
     component->SetEnabled(c.enabled);  // Not on a node yet: no callback runs.
-    built.push_back({&spec, &c, node->AddComponent(std::move(component))});
+    built.push_back({&entry, &c, node->AddComponent(std::move(component))});
   }
-  for (const TemplateNode& child : spec.children) {
+  for (const TemplateNode& child : entry.children) {
     ok = BuildNode(child, *node, file, built, errors, nullptr) && ok;
   }
   return ok;
@@ -186,8 +186,8 @@ Node* InstantiateTemplate(const Template& source, Node& parent, const ComponentR
   SceneScope scope(registry, *root);
   ReadContext ctx(sprites, scope, errors, source.File());
   for (const BuiltComponent& b : built) {
-    for (const TemplateField& field : b.spec->fields) {
-      ctx.At(b.node->path, b.spec->cls->Name(), field.field->Name());
+    for (const TemplateField& field : b.entry->fields) {
+      ctx.At(b.node->path, b.entry->cls->Name(), field.field->Name());
       field.field->Type().Read(*field.value, field.field->Address(*b.component), ctx);
     }
   }
