@@ -231,8 +231,9 @@ TEST_F(ReflectionTest, HandlersAreFoundByClassAndCalledWithTheirArgumentKind) {
 
   // A handler reaching a component of another class is refused, not called.
   auto* kitchen = node->AddComponent<Kitchen>();
-  EXPECT_TRUE(registry.FindHandler("Target", "Btn_Hit")->Invoke(*kitchen, HandlerArg::None()));
+  EXPECT_FALSE(registry.FindHandler("Target", "Btn_Hit")->Invoke(*kitchen, HandlerArg::None()));
   EXPECT_EQ(log.Count(LogType::Error, "does not have it"), 1u);
+  EXPECT_EQ(target->hits, expectedHits);
   EXPECT_EQ(registry.FindHandler("Target", "Btn_Nope"), nullptr);
   EXPECT_EQ(registry.FindHandler("Nobody", "Btn_Hit"), nullptr);
 }

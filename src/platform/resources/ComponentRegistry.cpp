@@ -61,6 +61,10 @@ const char* ArgKindText(HandlerArg::Kind kind) {
 }
 
 bool HandlerInfo::Invoke(Component& target, const HandlerArg& arg) const {
+  if (accepts != nullptr && !accepts(target)) {
+    detail::LogWrongHandlerTarget(target);
+    return false;
+  }
   if (arg.kind != argKind) {
     Log::Error(std::string(target.ClassName()) + "." + name + " takes " + ArgKindText(argKind) +
                ", not " + ArgKindText(arg.kind));

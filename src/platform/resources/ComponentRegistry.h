@@ -44,8 +44,11 @@ struct HandlerInfo {
   HandlerArg::Kind argKind = HandlerArg::Kind::None;
   // Calls the handler; a target of another class is logged and left alone.
   std::function<void(Component&, const HandlerArg&)> invoke;
+  // True when `target` is of the class that has the handler.
+  bool (*accepts)(const Component& target) = nullptr;
 
-  // False (and logged) when `arg` is of another kind than the handler takes.
+  // False (and logged) when the target is of another class or `arg` is of another
+  // kind than the handler takes.
   bool Invoke(Component& target, const HandlerArg& arg) const;
 };
 
@@ -253,7 +256,8 @@ class ClassBuilder {
   static T* Cast(Component& c);
   void Add(std::string name, HandlerArg::Kind kind,
            std::function<void(Component&, const HandlerArg&)> invoke) {
-    m_Registry.AddHandler(m_Info, HandlerInfo{std::move(name), kind, std::move(invoke)});
+    auto accepts = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    m_Registry.AddHandler(m_Info, HandlerInfo{std::move(name), kind, std::move(invoke), accepts});
   }
 
   ComponentRegistry& m_Registry;

@@ -289,9 +289,14 @@ std::unique_ptr<Template> Template::Parse(std::string file, std::string_view tex
   TemplateScope scope(result->m_Root);
   ReadContext ctx(sprites, scope, errors, result->m_File);
   Parser parser(registry, ctx);
-  parser.ParseNode(*result->m_Document, result->m_Root, "", 0, 0);
-  if (errors.size() != errorsBefore) return nullptr;
-  parser.CheckFields(result->m_Root);
+  try {
+    parser.ParseNode(*result->m_Document, result->m_Root, "", 0, 0);
+    if (errors.size() != errorsBefore) return nullptr;
+    parser.CheckFields(result->m_Root);
+  } catch (const json::exception& e) {
+    // Readers test each value's kind first; this only keeps a missed case from escaping.
+    errors.push_back({result->m_File, "", ParseErrorText(e.what())});
+  }
   if (errors.size() != errorsBefore) return nullptr;
   result->m_NodeCount = parser.NodeCount();
   return result;
