@@ -411,7 +411,7 @@ void TweenManager::RestartNow(uint32_t index, bool play) {
   }
   ++record.epoch;
   const Step step{GuardOf(index), false};
-  if (record.begun && !RestoreStart(index, step)) return;
+  if (!RestoreStart(index, step)) return;
   ResetTimeline(record);
   record.playing = play;
 }
