@@ -264,16 +264,19 @@ void TweenManager::AddToSequence(uint64_t sequenceId, uint64_t childId, double t
     Log::Error("Sequence: a sequence cannot contain itself; nothing added");
     return;
   }
-  if (sequence.captured) {
-    Log::Error("Sequence: tweens must be placed before the sequence starts playing; nothing added");
-    return;
-  }
   if (child.nested) {
     Log::Error("Sequence: that tween is already in a sequence; make a new tween for this one");
     return;
   }
   if (child.captured || child.delayElapsed > 0.0 || child.complete) {
     Log::Error("Sequence: that tween has already started on its own; place a freshly made tween");
+    return;
+  }
+  if (sequence.captured) {
+    // Playing it on its own instead would move things the sequence was meant to.
+    Log::Error("Sequence: tweens must be placed before the sequence starts playing; the tween "
+               "was dropped");
+    KillRecord(c);
     return;
   }
   if (child.loops < 0) {
@@ -640,12 +643,16 @@ void TweenManager::CaptureSequence(uint32_t index) {
 
 bool TweenManager::Render(uint32_t index, const Step& step) {
   TweenRecord& record = At(index);
+  const bool backward = record.loopType == LoopType::Yoyo && record.completedLoops % 2 == 1;
   double t = record.duration > 0.0 ? record.position / record.duration : 1.0;
-  if (record.loopType == LoopType::Yoyo && record.completedLoops % 2 == 1) t = 1.0 - t;
+  if (backward) t = 1.0 - t;
   if (record.kind != TweenKind::Sequence) return Apply(index, t, step);
   double time = 0.0;
   if (t >= 1.0) {
     time = record.duration;
+  } else if (record.ease == Ease::Linear) {
+    // Straight from the clock, so steps and callbacks placed at a frame's time are met exactly.
+    time = backward ? record.duration - record.position : record.position;
   } else if (t > 0.0) {
     time = std::clamp(static_cast<double>(Evaluate(record.ease, static_cast<float>(t))), 0.0, 1.0) *
            record.duration;
