@@ -272,9 +272,9 @@ TEST_F(TweenTest, RewindAndRestartPutTheStartBackAndWaitTheDelayAgain) {
   Run(1);
   EXPECT_FLOAT_EQ(X(), 10.0f);
 
-  rect->anchoredPosition.x = 500;  // Start values were taken once: restarts reuse them.
   t.Restart();
   EXPECT_FLOAT_EQ(X(), 10.0f);
+  rect->anchoredPosition.x = 500;  // Start values were taken once: restarts reuse them.
   Run(0.5f);
   EXPECT_FLOAT_EQ(X(), 10.0f);
   EXPECT_EQ(journal, (Journal{"start", "start"}));

@@ -734,7 +734,9 @@ void TweenManager::ApplyText(TweenRecord& record, float eased, double t) {
     text.shown = -1;
     return;
   }
-  const int shown = std::clamp(static_cast<int>(std::floor(eased * static_cast<float>(count))), 0, count);
+  // A character shows once its share of the time is reached, whatever the rounding of frame times.
+  const float reached = eased * static_cast<float>(count) + 1e-4f;
+  const int shown = std::clamp(static_cast<int>(std::floor(reached)), 0, count);
   // Plain typing only writes when another character shows; scrambled text
   // changes every frame.
   if (!text.scramble && shown == text.shown) return;
