@@ -43,26 +43,21 @@ struct TweenSequenceState {
   uint32_t version = 0;             // Bumped when items change (stops a seek in flight).
 };
 
+// Fields read every frame come first, so a running tween touches few cache lines.
 struct TweenRecord {
   uint32_t generation = 1;
   bool alive = false;
   TweenKind kind = TweenKind::Values;
   uint8_t dims = 1;  // Floats written by Values and Rotation (1 to 4).
+  LoopType loopType = LoopType::Restart;
+  Ease ease = kDefaultEase;
+  RotateMode rotateMode = RotateMode::Shortest;
+  bool snapping = false;
+  bool hasTarget = false;
 
   // Place: top level (run by the manager) or inside a sequence.
   bool nested = false;
   uint32_t parent = kNoTween;
-
-  // Settings.
-  double delay = 0.0;
-  double duration = 0.0;  // One pass; a sequence's is its built length.
-  int loops = 1;
-  LoopType loopType = LoopType::Restart;
-  Ease ease = kDefaultEase;
-  bool autoKill = true;
-  bool snapping = false;
-  RotateMode rotateMode = RotateMode::Shortest;
-  bool inPlace = false;  // A jump that lands where it started.
 
   // Run state.
   bool playing = true;
@@ -70,22 +65,26 @@ struct TweenRecord {
   bool begun = false;     // The delay is over and the first pass began.
   bool complete = false;
   bool reached = false;   // Inside a sequence: the playhead came to it.
+  int loops = 1;
   int completedLoops = 0;
+  uint32_t epoch = 0;      // Bumped by control calls: an update in flight stops.
+  double delay = 0.0;
+  double duration = 0.0;   // One pass; a sequence's is its built length.
   double delayElapsed = 0.0;
   double position = 0.0;   // Within the current pass.
   double localTime = 0.0;  // Delay and passes consumed (used inside sequences).
-  uint32_t epoch = 0;      // Bumped by control calls: an update in flight stops.
 
-  // Target.
+  // Target and values.
   Handle<Component> target;
-  bool hasTarget = false;
   void* field = nullptr;
-  Handle<Component> destination;  // WorldMove to a moving rectangle.
-  float end[4] = {0, 0, 0, 0};    // As given.
-  float from[4] = {0, 0, 0, 0};   // Captured at start.
-  float to[4] = {0, 0, 0, 0};     // Interpolation end (from + delta for rotations).
+  float from[4] = {0, 0, 0, 0};  // Captured at start.
+  float to[4] = {0, 0, 0, 0};    // Interpolation end (from + delta for rotations).
+  float end[4] = {0, 0, 0, 0};   // As given.
   float power = 0.0f;
   int jumps = 1;
+  bool inPlace = false;  // A jump that lands where it started.
+  bool autoKill = true;
+  Handle<Component> destination;  // WorldMove to a moving rectangle.
   ShakeOptions shakeOptions;
 
   std::unique_ptr<TweenTextState> text;
