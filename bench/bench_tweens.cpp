@@ -90,13 +90,27 @@ void BM_UpdateMixedKinds(benchmark::State& state) {
     Gauge* gauge = node.AddComponent<Gauge>();
     Tween t;
     switch (i % 8) {
-      case 0: t = tween::AnchorPosY(rect, -80, 1.5f).SetEase(Ease::OutBounce); break;
-      case 1: t = tween::Scale(rect, Vec3{0, 1.5f, 0}, 1.0f).SetEase(Ease::OutElastic); break;
-      case 2: t = tween::Rotate(rect, {0, 0, 30}, 2.0f); break;
-      case 3: t = tween::Rotate(rect, {0, 0, -360}, 2.0f, RotateMode::AddLocal); break;
-      case 4: t = tween::To(*gauge, gauge->tint, Color(0.5f, 0.5f, 0.5f, 1), 1.0f); break;
-      case 5: t = tween::To(*gauge, gauge->level, 1.0f, 1.0f); break;
-      case 6: t = tween::ShakeAnchorPos(rect, 3.0f, 70.0f); break;
+      case 0:
+        t = tween::AnchorPosY(rect, -80, 1.5f).SetEase(Ease::OutBounce);
+        break;
+      case 1:
+        t = tween::Scale(rect, Vec3{0, 1.5f, 0}, 1.0f).SetEase(Ease::OutElastic);
+        break;
+      case 2:
+        t = tween::Rotate(rect, {0, 0, 30}, 2.0f);
+        break;
+      case 3:
+        t = tween::Rotate(rect, {0, 0, -360}, 2.0f, RotateMode::AddLocal);
+        break;
+      case 4:
+        t = tween::To(*gauge, gauge->tint, Color(0.5f, 0.5f, 0.5f, 1), 1.0f);
+        break;
+      case 5:
+        t = tween::To(*gauge, gauge->level, 1.0f, 1.0f);
+        break;
+      case 6:
+        t = tween::ShakeAnchorPos(rect, 3.0f, 70.0f);
+        break;
       default:
         t = tween::TypeTextInto(*gauge, gauge->caption, "<b>你好</b> hope is a good thing", 2.0f,
                                 {true, ScrambleMode::All, {}});

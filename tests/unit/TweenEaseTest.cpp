@@ -11,6 +11,7 @@ struct EaseCase {
 };
 
 // Values at the midpoint, worked out from the curves' formulas by hand.
+// clang-format off
 const EaseCase kEaseCases[] = {
     {Ease::Linear, 0.5f},
     {Ease::InQuad, 0.25f},         {Ease::OutQuad, 0.75f},        {Ease::InOutQuad, 0.5f},
@@ -24,6 +25,7 @@ const EaseCase kEaseCases[] = {
     {Ease::InElastic, -0.015625f}, {Ease::OutElastic, 1.015625f}, {Ease::InOutElastic, 0.5f},
     {Ease::InBounce, 0.234375f},   {Ease::OutBounce, 0.765625f},  {Ease::InOutBounce, 0.5f},
 };
+// clang-format on
 
 TEST(TweenEase, EveryCurveAtStartMiddleAndEnd) {
   ASSERT_EQ(std::size(kEaseCases), static_cast<size_t>(kEaseCount));

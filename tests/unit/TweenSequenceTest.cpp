@@ -61,7 +61,9 @@ struct SequenceLoopCase {
 
 TEST_F(TweenSequenceTest, TheWholeSequenceLoops) {
   const SequenceLoopCase cases[] = {
-      {"restart", LoopType::Restart, {{0.75f, 75}, {1.25f, 25}, {2, 100}},
+      {"restart",
+       LoopType::Restart,
+       {{0.75f, 75}, {1.25f, 25}, {2, 100}},
        {"half", "half", "done"}},
       // Callbacks fire whenever the playhead passes them, backwards too.
       {"yoyo", LoopType::Yoyo, {{0.75f, 75}, {1.25f, 75}, {2, 0}}, {"half", "half", "done"}},
@@ -224,7 +226,10 @@ TEST_F(TweenSequenceTest, SequencesNest) {
       .AppendCallback(Note("inner end"))
       .OnComplete(Note("inner done"));
   auto outer = tween::Sequence(engine);
-  outer.AppendInterval(0.5f).Append(inner).AppendCallback(Note("outer end")).OnComplete(Note("done"));
+  outer.AppendInterval(0.5f)
+      .Append(inner)
+      .AppendCallback(Note("outer end"))
+      .OnComplete(Note("done"));
   EXPECT_FLOAT_EQ(outer.Duration(), 1.0f);
   Run(0.75f);
   EXPECT_FLOAT_EQ(X(), 50.0f);
@@ -302,6 +307,12 @@ TEST_F(TweenSequenceTest, JumpPeaksItsPowerAboveTheStraightPath) {
   EXPECT_FLOAT_EQ(rect->anchoredPosition.y, -50.0f);
   Run(0.5f);
   EXPECT_EQ(rect->anchoredPosition, Vec2(200, -100));
+
+  tween::Jump(*rect, {201.5f, -100}, 10.1f, 1, 1).SetSnapping(true);
+  Run(0.25f);  // (200.375, -92.425) on whole units.
+  EXPECT_EQ(rect->anchoredPosition, Vec2(200, -92));
+  Run(0.75f);
+  EXPECT_EQ(rect->anchoredPosition, Vec2(202, -100));
 }
 
 TEST_F(TweenSequenceTest, JumpInPlaceTakesCallbacksAndANewCompletion) {

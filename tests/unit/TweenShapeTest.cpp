@@ -115,10 +115,10 @@ TEST(TweenText, CharactersAreCodePointsAndTagsDoNotCount) {
       {"<b>hi</b>", true, 2},
       {"<b>hi</b>", false, 9},
       {"<color=#ff0000>红</color><size=30>字</size>", true, 2},
-      {"a<3 b", true, 5},      // Not a tag.
+      {"a<3 b", true, 5},  // Not a tag.
       {"<b unclosed", true, 11},
-      {"\xff\xfe", true, 2},   // Broken bytes count one each.
-      {"\xe4\xbd", true, 2},   // A cut sequence too.
+      {"\xff\xfe", true, 2},  // Broken bytes count one each.
+      {"\xe4\xbd", true, 2},  // A cut sequence too.
       {"", true, 0},
   };
   for (const CountCase& c : cases) {
@@ -185,9 +185,10 @@ TEST_F(TweenTyping, ALineTypesOutCharacterByCharacter) {
   const int characters = CountCharacters(line, true);
   ASSERT_EQ(characters, 9);
   swatch->text.clear();
-  Tween typing = tween::TypeTextInto(*swatch, swatch->text, line, 0.1f * static_cast<float>(characters))
-                     .SetEase(Ease::Linear)
-                     .OnComplete(Note("typed"));
+  Tween typing =
+      tween::TypeTextInto(*swatch, swatch->text, line, 0.1f * static_cast<float>(characters))
+          .SetEase(Ease::Linear)
+          .OnComplete(Note("typed"));
   Run(0.2f, 0.05f);
   EXPECT_EQ(swatch->text, "<b>你好</b>");
   Run(0.3f, 0.05f);

@@ -25,37 +25,95 @@ class TweenKinds : public TweenTest {};
 
 TEST_F(TweenKinds, EachKindRunsFromItsStartToItsEnd) {
   const KindCase cases[] = {
-      {"anchored position", [](TweenTest& t) { t.rect->anchoredPosition = {10, 20}; },
-       [](TweenTest& t) { return tween::AnchorPos(*t.rect, {110, -80}, 1); },
-       [](TweenTest& t) { return Floats(t.rect->anchoredPosition); }, {60, -30}, {110, -80}},
-      {"anchored X", [](TweenTest& t) { t.rect->anchoredPosition = {10, 20}; },
+      {"anchored position",
+       [](TweenTest& t) {
+         t.rect->anchoredPosition = {10, 20};
+       },
+       [](TweenTest& t) {
+         return tween::AnchorPos(*t.rect, {110, -80}, 1);
+       },
+       [](TweenTest& t) { return Floats(t.rect->anchoredPosition); },
+       {60, -30},
+       {110, -80}},
+      {"anchored X",
+       [](TweenTest& t) {
+         t.rect->anchoredPosition = {10, 20};
+       },
        [](TweenTest& t) { return tween::AnchorPosX(*t.rect, 30, 1); },
-       [](TweenTest& t) { return Floats(t.rect->anchoredPosition); }, {20, 20}, {30, 20}},
-      {"anchored Y", [](TweenTest& t) { t.rect->anchoredPosition = {10, 20}; },
+       [](TweenTest& t) { return Floats(t.rect->anchoredPosition); },
+       {20, 20},
+       {30, 20}},
+      {"anchored Y",
+       [](TweenTest& t) {
+         t.rect->anchoredPosition = {10, 20};
+       },
        [](TweenTest& t) { return tween::AnchorPosY(*t.rect, -80, 1); },
-       [](TweenTest& t) { return Floats(t.rect->anchoredPosition); }, {10, -30}, {10, -80}},
-      {"size", [](TweenTest& t) { t.rect->sizeDelta = {100, 100}; },
-       [](TweenTest& t) { return tween::Size(*t.rect, {200, 50}, 1); },
-       [](TweenTest& t) { return Floats(t.rect->sizeDelta); }, {150, 75}, {200, 50}},
-      {"scale on three axes", [](TweenTest& t) { t.rect->localScale = {1, 1, 1}; },
-       [](TweenTest& t) { return tween::Scale(*t.rect, Vec3{0, 1.5f, 0}, 1); },
-       [](TweenTest& t) { return Floats(t.rect->localScale); }, {0.5f, 1.25f, 0.5f}, {0, 1.5f, 0}},
+       [](TweenTest& t) { return Floats(t.rect->anchoredPosition); },
+       {10, -30},
+       {10, -80}},
+      {"size",
+       [](TweenTest& t) {
+         t.rect->sizeDelta = {100, 100};
+       },
+       [](TweenTest& t) {
+         return tween::Size(*t.rect, {200, 50}, 1);
+       },
+       [](TweenTest& t) { return Floats(t.rect->sizeDelta); },
+       {150, 75},
+       {200, 50}},
+      {"scale on three axes",
+       [](TweenTest& t) {
+         t.rect->localScale = {1, 1, 1};
+       },
+       [](TweenTest& t) {
+         return tween::Scale(*t.rect, Vec3{0, 1.5f, 0}, 1);
+       },
+       [](TweenTest& t) { return Floats(t.rect->localScale); },
+       {0.5f, 1.25f, 0.5f},
+       {0, 1.5f, 0}},
       // 350 -> 10 goes up through 360 and ends on the 10 it was given.
-      {"rotation the shortest way", [](TweenTest& t) { t.rect->localEulerAngles = {0, 0, 350}; },
-       [](TweenTest& t) { return tween::Rotate(*t.rect, {0, 0, 10}, 1); },
-       [](TweenTest& t) { return Floats(t.rect->localEulerAngles); }, {0, 0, 360}, {0, 0, 10}},
-      {"rotation beyond 360", [](TweenTest& t) { t.rect->localEulerAngles = {0, 0, 0}; },
-       [](TweenTest& t) { return tween::Rotate(*t.rect, {0, 0, -360}, 1, RotateMode::Beyond360); },
-       [](TweenTest& t) { return Floats(t.rect->localEulerAngles); }, {0, 0, -180}, {0, 0, -360}},
-      {"rotation added to the current one", [](TweenTest& t) { t.rect->localEulerAngles = {0, 0, 30}; },
-       [](TweenTest& t) { return tween::Rotate(*t.rect, {0, 0, -90}, 1, RotateMode::AddLocal); },
-       [](TweenTest& t) { return Floats(t.rect->localEulerAngles); }, {0, 0, -15}, {0, 0, -60}},
-      {"colour", [](TweenTest& t) { t.swatch->color = Color::White(); },
+      {"rotation the shortest way",
+       [](TweenTest& t) {
+         t.rect->localEulerAngles = {0, 0, 350};
+       },
+       [](TweenTest& t) {
+         return tween::Rotate(*t.rect, {0, 0, 10}, 1);
+       },
+       [](TweenTest& t) { return Floats(t.rect->localEulerAngles); },
+       {0, 0, 360},
+       {0, 0, 10}},
+      {"rotation beyond 360",
+       [](TweenTest& t) {
+         t.rect->localEulerAngles = {0, 0, 0};
+       },
+       [](TweenTest& t) {
+         return tween::Rotate(*t.rect, {0, 0, -360}, 1, RotateMode::Beyond360);
+       },
+       [](TweenTest& t) { return Floats(t.rect->localEulerAngles); },
+       {0, 0, -180},
+       {0, 0, -360}},
+      {"rotation added to the current one",
+       [](TweenTest& t) {
+         t.rect->localEulerAngles = {0, 0, 30};
+       },
+       [](TweenTest& t) {
+         return tween::Rotate(*t.rect, {0, 0, -90}, 1, RotateMode::AddLocal);
+       },
+       [](TweenTest& t) { return Floats(t.rect->localEulerAngles); },
+       {0, 0, -15},
+       {0, 0, -60}},
+      {"colour",
+       [](TweenTest& t) { t.swatch->color = Color::White(); },
        [](TweenTest& t) { return tween::To(*t.swatch, t.swatch->color, Color(0, 0.5f, 1, 0), 1); },
-       [](TweenTest& t) { return Floats(t.swatch->color); }, {0.5f, 0.75f, 1, 0.5f}, {0, 0.5f, 1, 0}},
-      {"one float (alpha, fill)", [](TweenTest& t) { t.swatch->fill = 0; },
+       [](TweenTest& t) { return Floats(t.swatch->color); },
+       {0.5f, 0.75f, 1, 0.5f},
+       {0, 0.5f, 1, 0}},
+      {"one float (alpha, fill)",
+       [](TweenTest& t) { t.swatch->fill = 0; },
        [](TweenTest& t) { return tween::To(*t.swatch, t.swatch->fill, 1.0f, 1); },
-       [](TweenTest& t) { return std::vector<float>{t.swatch->fill}; }, {0.5f}, {1}},
+       [](TweenTest& t) { return std::vector<float>{t.swatch->fill}; },
+       {0.5f},
+       {1}},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -113,9 +171,24 @@ struct LoopCase {
 
 TEST_F(TweenTest, LoopsRestartAndYoyo) {
   const LoopCase cases[] = {
-      {"three restarts", 3, LoopType::Restart, {{0.5f, 50}, {1.5f, 50}, {2.75f, 75}, {3, 100}}, 3, true},
-      {"two yoyo passes", 2, LoopType::Yoyo, {{0.5f, 50}, {1.25f, 75}, {1.75f, 25}, {2, 0}}, 2, true},
-      {"yoyo for ever", -1, LoopType::Yoyo, {{0.5f, 50}, {1.75f, 25}, {2.5f, 50}, {3.25f, 75}}, 3, false},
+      {"three restarts",
+       3,
+       LoopType::Restart,
+       {{0.5f, 50}, {1.5f, 50}, {2.75f, 75}, {3, 100}},
+       3,
+       true},
+      {"two yoyo passes",
+       2,
+       LoopType::Yoyo,
+       {{0.5f, 50}, {1.25f, 75}, {1.75f, 25}, {2, 0}},
+       2,
+       true},
+      {"yoyo for ever",
+       -1,
+       LoopType::Yoyo,
+       {{0.5f, 50}, {1.75f, 25}, {2.5f, 50}, {3.25f, 75}},
+       3,
+       false},
       // At 10 s the tenth pass has ended and the eleventh stands at its start.
       {"restart for ever", -1, LoopType::Restart, {{0.75f, 75}, {3.25f, 25}, {10, 0}}, 10, false},
   };
@@ -292,7 +365,10 @@ TEST_F(TweenTest, ZeroDurationsCompleteOnTheNextUpdate) {
   EXPECT_FALSE(plain.IsActive());
 
   journal.clear();
-  tween::To(*swatch, swatch->fill, 0.0f, 0).SetLoops(3).OnLoop(Note("loop")).OnComplete(Note("done"));
+  tween::To(*swatch, swatch->fill, 0.0f, 0)
+      .SetLoops(3)
+      .OnLoop(Note("loop"))
+      .OnComplete(Note("done"));
   engine.Frame(0.0f);  // Even a frame of no time finishes it.
   EXPECT_EQ(swatch->fill, 0.0f);
   EXPECT_EQ(journal, (Journal{"loop", "loop", "loop", "done"}));

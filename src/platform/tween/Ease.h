@@ -8,6 +8,7 @@
 
 namespace eng {
 
+// clang-format off
 enum class Ease {
   Linear,
   InQuad, OutQuad, InOutQuad,
@@ -21,6 +22,7 @@ enum class Ease {
   InElastic, OutElastic, InOutElastic,
   InBounce, OutBounce, InOutBounce,
 };
+// clang-format on
 
 inline constexpr int kEaseCount = static_cast<int>(Ease::InOutBounce) + 1;
 

@@ -60,8 +60,8 @@ void AppendRandom(const ScramblePool& pool, Random& random, std::string& out) {
   const int count = static_cast<int>(pool.starts.size());
   const auto index = static_cast<size_t>(random.RangeInt(0, count));
   const uint32_t begin = pool.starts[index];
-  const uint32_t end =
-      index + 1 < pool.starts.size() ? pool.starts[index + 1] : static_cast<uint32_t>(pool.chars.size());
+  const uint32_t end = index + 1 < pool.starts.size() ? pool.starts[index + 1]
+                                                      : static_cast<uint32_t>(pool.chars.size());
   out.append(pool.chars, begin, end - begin);
 }
 
@@ -112,13 +112,20 @@ void MakeScramblePool(ScrambleMode mode, std::string_view custom, ScramblePool& 
   out.chars.clear();
   out.starts.clear();
   switch (mode) {
-    case ScrambleMode::None: break;
+    case ScrambleMode::None:
+      break;
     case ScrambleMode::All:
       out.chars.append(kUpper).append(kLower).append(kDigits);
       break;
-    case ScrambleMode::Uppercase: out.chars.assign(kUpper); break;
-    case ScrambleMode::Lowercase: out.chars.assign(kLower); break;
-    case ScrambleMode::Numerals: out.chars.assign(kDigits); break;
+    case ScrambleMode::Uppercase:
+      out.chars.assign(kUpper);
+      break;
+    case ScrambleMode::Lowercase:
+      out.chars.assign(kLower);
+      break;
+    case ScrambleMode::Numerals:
+      out.chars.assign(kDigits);
+      break;
     case ScrambleMode::Custom:
       // Tags mean nothing in a pool; whitespace would make the text look short.
       for (size_t i = 0; i < custom.size();) {

@@ -69,7 +69,7 @@ Self& TweenControls<Self>::SetAutoKill(bool autoKill) {
 
 template <class Self>
 Self& TweenControls<Self>::SetSnapping(bool snapping) {
-  if (TweenRecord* record = Record()) record->snapping = snapping;
+  if (TweenManager* manager = Manager()) manager->SetSnapping(m_Id, snapping);
   return Me();
 }
 
@@ -242,7 +242,9 @@ TweenManager* ManagerOf(const Component& target) {
   return &target.GetEngine().Tweens();
 }
 
-TweenRecord* RecordOf(TweenManager& manager, const Tween& tween) { return manager.Find(tween.Id()); }
+TweenRecord* RecordOf(TweenManager& manager, const Tween& tween) {
+  return manager.Find(tween.Id());
+}
 
 Tween Values(Component& owner, void* field, uint8_t dims, const float (&end)[4], float duration) {
   TweenManager* manager = ManagerOf(owner);
@@ -259,7 +261,8 @@ Tween ShakeOf(RectTransform& rect, void* field, uint8_t dims, float duration, Ve
               const ShakeOptions& options) {
   TweenManager* manager = ManagerOf(rect);
   if (manager == nullptr) return {};
-  if (options.vibrato < 1) Log::Error("Shake: vibrato must be at least 1 swing a second; it uses 1");
+  if (options.vibrato < 1)
+    Log::Error("Shake: vibrato must be at least 1 swing a second; it uses 1");
   Tween tween = manager->NewTween(TweenKind::Shake, &rect, field, duration);
   if (TweenRecord* record = RecordOf(*manager, tween)) {
     record->dims = dims;
@@ -274,7 +277,8 @@ Tween ShakeOf(RectTransform& rect, void* field, uint8_t dims, float duration, Ve
   return tween;
 }
 
-eng::Sequence JumpOf(RectTransform& rect, Vec2 end, float power, int jumps, float duration, bool inPlace) {
+eng::Sequence JumpOf(RectTransform& rect, Vec2 end, float power, int jumps, float duration,
+                     bool inPlace) {
   TweenManager* manager = ManagerOf(rect);
   if (manager == nullptr) return {};
   if (jumps < 1) Log::Error("Jump: the number of jumps must be 1 or more; it jumps once");
@@ -440,11 +444,15 @@ int ForTarget(const Component& target, TweenManager::TargetOp op) {
 }
 }  // namespace
 
-int CompleteAll(const Component& target) { return ForTarget(target, TweenManager::TargetOp::Complete); }
+int CompleteAll(const Component& target) {
+  return ForTarget(target, TweenManager::TargetOp::Complete);
+}
 int KillAll(const Component& target) { return ForTarget(target, TweenManager::TargetOp::Kill); }
 int PauseAll(const Component& target) { return ForTarget(target, TweenManager::TargetOp::Pause); }
 int PlayAll(const Component& target) { return ForTarget(target, TweenManager::TargetOp::Play); }
-int RestartAll(const Component& target) { return ForTarget(target, TweenManager::TargetOp::Restart); }
+int RestartAll(const Component& target) {
+  return ForTarget(target, TweenManager::TargetOp::Restart);
+}
 int RewindAll(const Component& target) { return ForTarget(target, TweenManager::TargetOp::Rewind); }
 
 }  // namespace tween

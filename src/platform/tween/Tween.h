@@ -66,7 +66,8 @@ class TweenControls {
   Self& SetLoops(int loops, LoopType type = LoopType::Restart);
   // False keeps the tween after it completes so it can be restarted.
   Self& SetAutoKill(bool autoKill);
-  // Rounds moved positions and sizes to whole units.
+  // Rounds the written values to whole units (on a sequence: every tween in it,
+  // so a jump can snap).
   Self& SetSnapping(bool snapping);
 
   // Callbacks: OnStart when the first pass begins after the delay (again after
@@ -186,7 +187,8 @@ Sequence JumpInPlace(RectTransform& rect, float power, int jumps, float duration
 
 // Shakes end exactly where they started; linear by default.
 Tween ShakeAnchorPos(RectTransform& rect, float duration, Vec2 strength, ShakeOptions options = {});
-Tween ShakeAnchorPos(RectTransform& rect, float duration, float strength, ShakeOptions options = {});
+Tween ShakeAnchorPos(RectTransform& rect, float duration, float strength,
+                     ShakeOptions options = {});
 Tween ShakeRotation(RectTransform& rect, float duration, Vec3 strength, ShakeOptions options = {});
 
 // An empty sequence; linear by default.

@@ -21,7 +21,9 @@ constexpr double kMinEndlessPass = 1e-4;
 
 void ReadFloats(const void* field, int dims, float* out) {
   switch (dims) {
-    case 1: out[0] = *static_cast<const float*>(field); break;
+    case 1:
+      out[0] = *static_cast<const float*>(field);
+      break;
     case 2: {
       const Vec2 v = *static_cast<const Vec2*>(field);
       out[0] = v.x;
@@ -48,10 +50,18 @@ void ReadFloats(const void* field, int dims, float* out) {
 
 void WriteFloats(void* field, int dims, const float* in) {
   switch (dims) {
-    case 1: *static_cast<float*>(field) = in[0]; break;
-    case 2: *static_cast<Vec2*>(field) = {in[0], in[1]}; break;
-    case 3: *static_cast<Vec3*>(field) = {in[0], in[1], in[2]}; break;
-    default: *static_cast<Color*>(field) = {in[0], in[1], in[2], in[3]}; break;
+    case 1:
+      *static_cast<float*>(field) = in[0];
+      break;
+    case 2:
+      *static_cast<Vec2*>(field) = {in[0], in[1]};
+      break;
+    case 3:
+      *static_cast<Vec3*>(field) = {in[0], in[1], in[2]};
+      break;
+    default:
+      *static_cast<Color*>(field) = {in[0], in[1], in[2], in[3]};
+      break;
   }
 }
 
@@ -67,7 +77,9 @@ void Snap(float* v, int dims) {
 }
 
 // Where a shake or jump writes: 2 floats (anchored position) or 3 (rotation).
-int FieldDims(const TweenRecord& record) { return record.kind == TweenKind::Jump ? 2 : record.dims; }
+int FieldDims(const TweenRecord& record) {
+  return record.kind == TweenKind::Jump ? 2 : record.dims;
+}
 
 }  // namespace
 
@@ -221,6 +233,20 @@ bool TweenManager::IsAncestor(uint32_t maybeAncestor, uint32_t index) const {
   return false;
 }
 
+void TweenManager::SetSnapping(uint64_t id, bool snapping) {
+  const uint32_t index = IndexOf(id);
+  if (index != kNoTween) SnapAll(index, snapping);
+}
+
+void TweenManager::SnapAll(uint32_t index, bool snapping) {
+  TweenRecord& record = At(index);
+  record.snapping = snapping;
+  if (record.kind != TweenKind::Sequence) return;
+  for (const SequenceItem& item : record.sequence->items) {
+    if (item.child != kNoTween) SnapAll(item.child, snapping);
+  }
+}
+
 double TweenManager::PassLength(const TweenRecord& record) const {
   if (record.kind != TweenKind::Sequence) return record.duration;
   if (record.captured) return record.duration;
@@ -237,14 +263,16 @@ double TweenManager::ChildSpan(const TweenRecord& child) const {
 
 namespace {
 void InsertSorted(std::vector<SequenceItem>& items, SequenceItem item) {
-  const auto at = std::upper_bound(items.begin(), items.end(), item.time,
-                                   [](double time, const SequenceItem& i) { return time < i.time; });
+  const auto at =
+      std::upper_bound(items.begin(), items.end(), item.time,
+                       [](double time, const SequenceItem& i) { return time < i.time; });
   items.insert(at, std::move(item));
 }
 
 bool CheckTime(double& time, const char* what) {
   if (time >= 0.0 && std::isfinite(time)) return true;
-  Log::Error(std::string("Sequence: ") + what + " needs a time of zero or more seconds; it goes at 0");
+  Log::Error(std::string("Sequence: ") + what +
+             " needs a time of zero or more seconds; it goes at 0");
   time = 0.0;
   return false;
 }
@@ -255,7 +283,8 @@ void TweenManager::AddToSequence(uint64_t sequenceId, uint64_t childId, double t
   if (s == kNoTween) return;
   const uint32_t c = IndexOf(childId);
   if (c == kNoTween) {
-    Log::Error("Sequence: the tween to place is gone (killed, finished or never made); nothing added");
+    Log::Error(
+        "Sequence: the tween to place is gone (killed, finished or never made); nothing added");
     return;
   }
   TweenRecord& sequence = At(s);
@@ -274,8 +303,9 @@ void TweenManager::AddToSequence(uint64_t sequenceId, uint64_t childId, double t
   }
   if (sequence.captured) {
     // Playing it on its own instead would move things the sequence was meant to.
-    Log::Error("Sequence: tweens must be placed before the sequence starts playing; the tween "
-               "was dropped");
+    Log::Error(
+        "Sequence: tweens must be placed before the sequence starts playing; the tween "
+        "was dropped");
     KillRecord(c);
     return;
   }
@@ -431,12 +461,24 @@ int TweenManager::ForTarget(const Component& target, TargetOp op) {
   }
   for (uint64_t id : ids) {
     switch (op) {
-      case TargetOp::Complete: Complete(id); break;
-      case TargetOp::Kill: Kill(id); break;
-      case TargetOp::Pause: Pause(id); break;
-      case TargetOp::Play: Play(id); break;
-      case TargetOp::Restart: Restart(id, true); break;
-      case TargetOp::Rewind: Restart(id, false); break;
+      case TargetOp::Complete:
+        Complete(id);
+        break;
+      case TargetOp::Kill:
+        Kill(id);
+        break;
+      case TargetOp::Pause:
+        Pause(id);
+        break;
+      case TargetOp::Play:
+        Play(id);
+        break;
+      case TargetOp::Restart:
+        Restart(id, true);
+        break;
+      case TargetOp::Rewind:
+        Restart(id, false);
+        break;
     }
   }
   return static_cast<int>(ids.size());
@@ -527,10 +569,11 @@ bool TweenManager::Begin(uint32_t index, const Step& step) {
     record.captured = true;
   }
   if (record.loops < 0 && (record.nested || record.duration < kMinEndlessPass)) {
-    Log::Error(record.nested
-                   ? "Tween: a tween inside a sequence cannot loop for ever; it runs once"
-                   : "Tween: endless loops need a pass longer than 0.1 ms (zero-length passes would "
-                     "never end); it runs once");
+    Log::Error(
+        record.nested
+            ? "Tween: a tween inside a sequence cannot loop for ever; it runs once"
+            : "Tween: endless loops need a pass longer than 0.1 ms (zero-length passes would "
+              "never end); it runs once");
     record.loops = 1;
   }
   record.begun = true;
@@ -588,8 +631,12 @@ void TweenManager::Capture(uint32_t index) {
           case RotateMode::Shortest:
             record.to[c] = record.from[c] + DeltaAngle(record.from[c], record.end[c]);
             break;
-          case RotateMode::Beyond360: record.to[c] = record.end[c]; break;
-          case RotateMode::AddLocal: record.to[c] = record.from[c] + record.end[c]; break;
+          case RotateMode::Beyond360:
+            record.to[c] = record.end[c];
+            break;
+          case RotateMode::AddLocal:
+            record.to[c] = record.from[c] + record.end[c];
+            break;
         }
       }
       break;
@@ -601,7 +648,8 @@ void TweenManager::Capture(uint32_t index) {
       if (const auto* destination = static_cast<const RectTransform*>(record.destination.Get())) {
         StoreVec3(record.to, destination->WorldPosition());
       } else {
-        Log::Error("WorldMove: the destination was destroyed before the move started; it stays put");
+        Log::Error(
+            "WorldMove: the destination was destroyed before the move started; it stays put");
         StoreVec3(record.to, rect->WorldPosition());
       }
       break;
@@ -629,7 +677,9 @@ void TweenManager::Capture(uint32_t index) {
       BuildShakePath(AsVec3(record.end), static_cast<float>(record.duration), record.shakeOptions,
                      m_Engine.GetRandom(), *record.shake);
       break;
-    case TweenKind::Sequence: CaptureSequence(index); break;
+    case TweenKind::Sequence:
+      CaptureSequence(index);
+      break;
   }
 }
 
@@ -675,7 +725,8 @@ bool TweenManager::Apply(uint32_t index, double t, const Step& step) {
     case TweenKind::Values:
     case TweenKind::Rotation: {
       // A shortest-way rotation ends on the angles it was given, not on their twins.
-      const bool exactEnd = record.kind == TweenKind::Rotation && record.rotateMode == RotateMode::Shortest;
+      const bool exactEnd =
+          record.kind == TweenKind::Rotation && record.rotateMode == RotateMode::Shortest;
       for (int c = 0; c < record.dims; ++c) {
         if (atStart) {
           value[c] = record.from[c];
@@ -699,7 +750,10 @@ bool TweenManager::Apply(uint32_t index, double t, const Step& step) {
     }
     case TweenKind::Jump: {
       const Vec2 point = JumpPoint({record.from[0], record.from[1]}, {record.to[0], record.to[1]},
-                                   record.power, record.jumps, atStart ? 0.0f : atEnd ? 1.0f : eased);
+                                   record.power, record.jumps,
+                                   atStart ? 0.0f
+                                   : atEnd ? 1.0f
+                                           : eased);
       value[0] = point.x;
       value[1] = point.y;
       if (record.snapping) Snap(value, 2);
@@ -714,8 +768,11 @@ bool TweenManager::Apply(uint32_t index, double t, const Step& step) {
       WriteFloats(record.field, record.dims, value);
       return true;
     }
-    case TweenKind::Text: ApplyText(record, eased, t); return true;
-    case TweenKind::Sequence: return true;
+    case TweenKind::Text:
+      ApplyText(record, eased, t);
+      return true;
+    case TweenKind::Sequence:
+      return true;
   }
   return true;
 }

@@ -47,6 +47,8 @@ class TweenManager {
   void AddToSequence(uint64_t sequenceId, uint64_t childId, double time, bool append);
   void AddCallback(uint64_t sequenceId, TweenCallback callback, double time, bool append);
   void AddInterval(uint64_t sequenceId, double seconds);
+  // On a sequence, reaches every tween placed in it.
+  void SetSnapping(uint64_t id, bool snapping);
   // One pass of a tween or sequence (a sequence's length as it stands now).
   double PassLength(const TweenRecord& record) const;
 
@@ -114,6 +116,7 @@ class TweenManager {
   bool SeekChild(uint32_t index, double time, const Step& step);
   double ChildSpan(const TweenRecord& child) const;
   bool IsAncestor(uint32_t maybeAncestor, uint32_t index) const;
+  void SnapAll(uint32_t index, bool snapping);
 
   void CompleteNow(uint32_t index);
   void RestartNow(uint32_t index, bool play);

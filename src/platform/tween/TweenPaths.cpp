@@ -9,7 +9,9 @@ namespace eng {
 
 namespace {
 
-Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+Vec3 Cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 
 Vec3 Normalized(Vec3 v) {
   const float length = v.Length();
@@ -91,7 +93,9 @@ void BuildShakePath(Vec3 strength, float duration, const ShakeOptions& options, 
   for (int axis = 0; axis < 3; ++axis) {
     if (Component(strength, axis) != 0.0f) axes[axisCount++] = axis;
   }
-  const int count = std::max(1, static_cast<int>(std::lround(static_cast<float>(std::max(0, options.vibrato)) * duration)));
+  const int count = std::max(
+      1,
+      static_cast<int>(std::lround(static_cast<float>(std::max(0, options.vibrato)) * duration)));
   if (axisCount == 0) {
     swings.assign(static_cast<size_t>(count), Vec3{});
     return;
@@ -101,7 +105,8 @@ void BuildShakePath(Vec3 strength, float duration, const ShakeOptions& options, 
   swings.reserve(static_cast<size_t>(count));
   for (int k = 0; k < count; ++k) {
     const Vec3 direction = directions.Next();
-    const float amplitude = options.fadeOut ? static_cast<float>(count - k) / static_cast<float>(count) : 1.0f;
+    const float amplitude =
+        options.fadeOut ? static_cast<float>(count - k) / static_cast<float>(count) : 1.0f;
     Vec3 offset{};
     for (int i = 0; i < axisCount; ++i) {
       const int axis = axes[i];

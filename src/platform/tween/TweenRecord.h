@@ -32,8 +32,8 @@ struct TweenTextState {
 
 struct SequenceItem {
   double time = 0.0;
-  uint32_t child = kNoTween;                       // A placed tween, or
-  std::unique_ptr<TweenCallback> callback;         // a callback (stable while it runs).
+  uint32_t child = kNoTween;                // A placed tween, or
+  std::unique_ptr<TweenCallback> callback;  // a callback (stable while it runs).
 };
 
 struct TweenSequenceState {
@@ -64,12 +64,12 @@ struct TweenRecord {
   bool captured = false;  // Start values taken (once; restarts reuse them).
   bool begun = false;     // The delay is over and the first pass began.
   bool complete = false;
-  bool reached = false;   // Inside a sequence: the playhead came to it.
+  bool reached = false;  // Inside a sequence: the playhead came to it.
   int loops = 1;
   int completedLoops = 0;
-  uint32_t epoch = 0;      // Bumped by control calls: an update in flight stops.
+  uint32_t epoch = 0;  // Bumped by control calls: an update in flight stops.
   double delay = 0.0;
-  double duration = 0.0;   // One pass; a sequence's is its built length.
+  double duration = 0.0;  // One pass; a sequence's is its built length.
   double delayElapsed = 0.0;
   double position = 0.0;   // Within the current pass.
   double localTime = 0.0;  // Delay and passes consumed (used inside sequences).
