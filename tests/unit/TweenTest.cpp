@@ -530,6 +530,20 @@ TEST_F(TweenTest, MisuseIsReportedAndNeverHangs) {
   EXPECT_TRUE(noLoops.IsActive());
 }
 
+TEST_F(TweenTest, KillAllSilentlyEndsEveryTweenWithoutCallbacks) {
+  Tween kept = tween::AnchorPosX(*rect, 100, 1).SetAutoKill(false).OnComplete(Note("move"));
+  auto seq = tween::Sequence(engine);
+  seq.AppendInterval(0.5f).AppendCallback(Note("call")).OnComplete(Note("seq"));
+  engine.Tweens().KillAllSilently();
+  Run(1);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_FALSE(kept.IsActive());
+  EXPECT_EQ(engine.Tweens().ActiveCount(), 0u);
+  tween::AnchorPosX(*rect, 10, 0.25f);  // Recycled records work as new.
+  Run(0.25f);
+  EXPECT_FLOAT_EQ(X(), 10.0f);
+}
+
 TEST_F(TweenTest, HandlesAreSafeAfterTheEngineIsGone) {
   auto other = std::make_unique<Engine>();
   Node* piece = other->GetScene().Root().CreateChild("Piece");
