@@ -141,11 +141,13 @@ void TweenManager::KillRecord(uint32_t index) {
 }
 
 void TweenManager::ReleaseDead() {
-  for (uint32_t index : m_Dead) {
+  // By index: a callback's captures, destroyed here, may kill further tweens.
+  for (size_t i = 0; i < m_Dead.size(); ++i) {
+    const uint32_t index = m_Dead[i];
     TweenRecord& record = At(index);
-    const uint32_t generation = record.generation;
+    TweenRecord old = std::move(record);
     record = TweenRecord{};
-    record.generation = generation;
+    record.generation = old.generation;
     m_Free.push_back(index);
   }
   m_Dead.clear();
@@ -163,7 +165,6 @@ void TweenManager::Update(float deltaSeconds) {
     Log::Error("Tween update skipped: the frame time must be zero or more");
     return;
   }
-  m_Updating = true;
   // Tweens that callbacks create now are appended and wait for the next update.
   const size_t count = m_TopLevel.size();
   for (size_t i = 0; i < count; ++i) {
@@ -178,7 +179,6 @@ void TweenManager::Update(float deltaSeconds) {
     double remaining = deltaSeconds;
     Advance(index, remaining, Step{GuardOf(index), true});
   }
-  m_Updating = false;
   m_TopLevel.erase(std::remove_if(m_TopLevel.begin(), m_TopLevel.end(),
                                   [this](uint32_t index) {
                                     const TweenRecord& record = At(index);

@@ -130,7 +130,6 @@ class TweenManager {
   std::vector<uint32_t> m_Dead;      // Killed, recycled at the end of Update.
   std::vector<uint32_t> m_TopLevel;  // In creation order.
   size_t m_ActiveCount = 0;
-  bool m_Updating = false;
 };
 
 }  // namespace eng
