@@ -161,7 +161,7 @@ TEST(ScenarioScript, ReportsTheLineOfTheFirstError) {
 
 TEST(ScenarioScript, ParsesCommandsWithTheirValues) {
   const char* source =
-      "# A walkthrough\n"
+      "\xEF\xBB\xBF# A walkthrough, saved with a byte-order mark and CRLF line ends\r\n"
       "#  scene:  ../fixtures/scene/Fixture.json \n"
       "# scene: ignored.json\n"
       "drag #Btn_Pic(3)+10,-20 50 -60\n"

@@ -16,12 +16,15 @@ namespace eng {
 class Engine;
 class Node;
 class Component;
+class ComponentRegistry;
+class Resources;
 struct TargetRef;
 struct ScriptCommand;
 
 // How the app starts the game.
 struct GameBoot {
-  std::string sceneFile;  // The scene template to load (the game's own when empty).
+  Resources* resources = nullptr;  // Templates, sprites, texts and sounds; lives for the run.
+  std::string sceneFile;           // The scene template file to load (the game's own when empty).
   bool scripted = false;  // A scenario or monkey run: simulated ads, nothing reaches the network.
   bool dev = false;       // Developer tools (the on-screen log console) on.
 };
@@ -31,7 +34,8 @@ struct GameBoot {
 struct GameAnswer {
   enum class Kind { Done, Lacks, Error };
   Kind kind = Kind::Done;
-  // Lacks: the missing part, as in "the bag". Error: what is wrong, as in
+  // Lacks: the missing part, as in "the bag" (empty: the driver names the part
+  // the line needs). Error: what is wrong, as in
   // "window Window_Bag was never created".
   std::string text;
 
@@ -51,8 +55,12 @@ class GameHost {
  public:
   virtual ~GameHost() = default;
 
-  // The scene template the game starts from when the command line names none.
+  // The scene template the game starts from when the command line names none,
+  // as a file path inside the assets folder ("Scene/Main.json").
   virtual std::string DefaultScene() const = 0;
+  // Registers the game's component classes (after the engine's, before any
+  // template is read).
+  virtual void RegisterComponents(ComponentRegistry& registry) = 0;
   // Builds the game in the engine's scene: loads the scene template, creates the
   // managers, opens the first screen. False, with a logged error, when it cannot.
   virtual bool Boot(Engine& engine, const GameBoot& boot) = 0;

@@ -9,6 +9,7 @@ namespace eng {
 
 class Engine;
 class GameHost;
+class ComponentRegistry;
 
 class ScenarioApp {
  public:
@@ -16,8 +17,10 @@ class ScenarioApp {
 
   // The engine of the current life; a restart replaces it.
   virtual Engine& GetEngine() = 0;
-  // The game, or null when this build has none (the fixture scenes run without one).
+  // The game, or null when this build has none.
   virtual GameHost* Game() = 0;
+  // The component classes, for reading script fields (`@m_Field`).
+  virtual const ComponentRegistry& Registry() const = 0;
   // Advances one fixed frame of 1/60 s and presents it.
   virtual void StepFrame() = 0;
   // Ends this life and boots again on the same store; false (logged) when the

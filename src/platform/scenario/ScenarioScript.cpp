@@ -341,6 +341,12 @@ const std::map<std::string, ExpectRule>& ExpectRules() {
   return rules;
 }
 
+// A word as an error message shows it: long garbage is cut short.
+std::string Shown(const std::string& word) {
+  constexpr size_t kMaxShown = 40;
+  return word.size() <= kMaxShown ? word : word.substr(0, kMaxShown) + "...";
+}
+
 std::string KnownWords(const std::vector<std::string>& words) {
   std::string out;
   for (const auto& w : words) out += (out.empty() ? "" : ", ") + w;
@@ -362,8 +368,8 @@ bool ParseExpect(LineParser& p) {
   const auto& rules = ExpectRules();
   const auto it = rules.find(cmd.word);
   if (it == rules.end()) {
-    return p.Fail("unknown expectation '" + cmd.word + "' (known: " + KnownWords(Keys(rules)) +
-                  ")");
+    return p.Fail("unknown expectation '" + Shown(cmd.word) +
+                  "' (known: " + KnownWords(Keys(rules)) + ")");
   }
   cmd.expect = it->second.kind;
   return it->second.rule(p);
@@ -403,7 +409,7 @@ bool ParseCommand(ScriptCommand& cmd, std::string& error) {
     std::vector<std::string> known = Keys(rules);
     known.push_back("store");
     known.push_back("expect");
-    return p.Fail("unknown command '" + cmd.word + "' (known: " + KnownWords(known) + ")");
+    return p.Fail("unknown command '" + Shown(cmd.word) + "' (known: " + KnownWords(known) + ")");
   }
   cmd.kind = kind->second;
   return rules.at(cmd.word)(p);
@@ -452,6 +458,12 @@ bool SplitScriptWords(std::string_view line, std::vector<std::string>& words, st
 
 bool ParseScenario(std::string_view source, ParsedScript& out, ScriptError& error) {
   out.commands.clear();
+  out.scene.clear();
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (source.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    source.remove_prefix(kByteOrderMark.size());
+  }
   int lineNumber = 0;
   size_t pos = 0;
   while (pos <= source.size()) {
