@@ -145,7 +145,7 @@ int Run(const AppOptions& options, const AppHooks& hooks) {
   AppOptions effective = options;
   if (effective.language.empty()) effective.language = options.Scripted() ? "en" : DeviceLanguage();
 
-  BackendChoice choice = MakeBackend(effective);
+  BackendChoice choice = MakeBackend(effective, assetsRoot);
   if (!choice.note.empty()) eng::Log::Info(choice.note);
 
   App::Setup setup;
@@ -229,8 +229,8 @@ bool App::Boot() {
         m_Setup.dataDir.empty() ? fs::path() : m_Setup.dataDir / eng::kStoreFileName);
   } else {
     services = eng::MakeDesktopServices(m_Setup.dataDir);
+    AddWindowServices(services);
   }
-  AddBackendServices(*m_Setup.backend, services);
 
   m_Engine = std::make_unique<eng::Engine>(config, std::move(services));
   m_Engine->SetTextMeasurer(&m_Setup.backend->Measurer());

@@ -23,10 +23,11 @@ struct BackendChoice {
 // True when a window system is reachable ($DISPLAY or $WAYLAND_DISPLAY set).
 bool HasDisplay();
 
-BackendChoice MakeBackend(const AppOptions& options);
+// `assetsRoot` is where a drawing backend finds the sprites' files.
+BackendChoice MakeBackend(const AppOptions& options, const std::string& assetsRoot);
 
-// The services that belong to the backend's device (audio, the system browser);
-// headless runs keep the engine's recording stand-ins.
-void AddBackendServices(eng::Backend& backend, eng::Services& services);
+// The services that belong to a window's device (audio, the system browser);
+// headless and scripted runs keep the engine's recording stand-ins.
+void AddWindowServices(eng::Services& services);
 
 }  // namespace nudge

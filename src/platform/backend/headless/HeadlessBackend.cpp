@@ -15,10 +15,17 @@ bool HeadlessBackend::PumpEvents(Engine& /*engine*/) { return true; }
 
 void HeadlessBackend::Present(const DrawList& /*list*/) { ++m_Presented; }
 
-bool HeadlessBackend::SaveScreenshot(const DrawList& /*list*/, const std::string& path) {
-  Log::Error("Cannot save the screenshot '" + path +
-             "': the headless backend has no offscreen renderer in this build");
-  return false;
+bool HeadlessBackend::SaveScreenshot(const DrawList& list, const std::string& path) {
+  if (m_Renderer == nullptr && m_MakeRenderer && !m_RendererFailed) {
+    m_Renderer = m_MakeRenderer();
+    m_RendererFailed = m_Renderer == nullptr;
+  }
+  if (m_Renderer == nullptr) {
+    Log::Error("Cannot save the screenshot '" + path +
+               "': this headless run has no offscreen renderer");
+    return false;
+  }
+  return m_Renderer->SaveScreenshot(list, path);
 }
 
 double HeadlessBackend::Now() const {
