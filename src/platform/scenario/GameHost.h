@@ -24,7 +24,9 @@ struct ScriptCommand;
 // How the app starts the game.
 struct GameBoot {
   Resources* resources = nullptr;  // Templates, sprites, texts and sounds; lives for the run.
-  std::string sceneFile;           // The scene template file to load (the game's own when empty).
+  // The scene template file to load: from --scene or the script's `# scene:`
+  // line, else the game's DefaultScene inside the assets folder.
+  std::string sceneFile;
   bool scripted = false;  // A scenario or monkey run: simulated ads, nothing reaches the network.
   bool dev = false;       // Developer tools (the on-screen log console) on.
 };
