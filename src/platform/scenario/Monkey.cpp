@@ -1,6 +1,7 @@
 #include "platform/scenario/Monkey.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 #include "platform/Engine.h"
@@ -34,8 +35,10 @@ constexpr int kSettleFrames = 60;
 constexpr uint64_t kSeedSalt = 0x6d6f6e6b6579ULL;
 
 std::string Point(Vec2 p) {
-  return "(" + std::to_string(static_cast<int>(p.x)) + ", " +
-         std::to_string(static_cast<int>(p.y)) + ")";
+  char text[64];
+  std::snprintf(text, sizeof text, "(%.0f, %.0f)", static_cast<double>(p.x),
+                static_cast<double>(p.y));
+  return text;
 }
 
 }  // namespace
@@ -68,7 +71,11 @@ int Monkey::Run(long long count) {
 }
 
 void Monkey::Note(std::string input) {
-  m_Recent.push_back("#" + std::to_string(m_Sent + 1) + " " + input);
+  std::string line = "#";
+  line += std::to_string(m_Sent + 1);
+  line += ' ';
+  line += input;
+  m_Recent.push_back(std::move(line));
   if (m_Recent.size() > kRecentInputs) m_Recent.pop_front();
 }
 
@@ -168,8 +175,10 @@ void Monkey::OneInput() {
       const Vec3 g = upright ? Vec3{0.0f, -1.0f, 0.0f}
                              : Vec3{m_Random.Range(-1.0f, 1.0f), m_Random.Range(-1.0f, 1.0f),
                                     m_Random.Range(-1.0f, 1.0f)};
-      Note("tilt to (" + std::to_string(g.x) + ", " + std::to_string(g.y) + ", " +
-           std::to_string(g.z) + ")");
+      char tilt[96];
+      std::snprintf(tilt, sizeof tilt, "tilt to (%.2f, %.2f, %.2f)", static_cast<double>(g.x),
+                    static_cast<double>(g.y), static_cast<double>(g.z));
+      Note(tilt);
       engine.GetInput().SetAcceleration(g);
       Wait(1);
       break;

@@ -40,7 +40,10 @@ std::string Num(float v) {
 
 std::string Nums(std::initializer_list<float> values) {
   std::string out;
-  for (float v : values) out += (out.empty() ? "" : " ") + Num(v);
+  for (float v : values) {
+    if (!out.empty()) out += ' ';
+    out += Num(v);
+  }
   return out;
 }
 

@@ -15,6 +15,16 @@ constexpr const char* kTargetForms =
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The word in single quotes, for messages.
+std::string Quoted(std::string_view word) {
+  std::string out;
+  out.reserve(word.size() + 2);
+  out += '\'';
+  out.append(word);
+  out += '\'';
+  return out;
+}
+
 bool IsIdentifier(std::string_view s) {
   if (s.empty()) return false;
   for (char c : s) {
@@ -54,7 +64,7 @@ bool ParseScope(std::string_view prefix, TargetRef& out, std::string& error) {
     return true;
   }
   if (!IsIdentifier(prefix)) {
-    error = "'" + std::string(prefix) + "' is not a window name";
+    error = Quoted(prefix) + " is not a window name";
     return false;
   }
   if (prefix == "UIRoot") {
@@ -71,7 +81,7 @@ bool ParseField(std::string_view body, TargetRef& out, std::string& error) {
   const size_t open = body.find('[');
   std::string_view name = body.substr(0, open);
   if (!IsIdentifier(name)) {
-    error = "'" + std::string(name) + "' is not a field name";
+    error = Quoted(name) + " is not a field name";
     return false;
   }
   out.name = std::string(name);
@@ -96,7 +106,7 @@ bool ParseHandler(std::string_view body, TargetRef& out, std::string& error) {
   const size_t open = body.find('(');
   std::string_view name = body.substr(0, open);
   if (!IsIdentifier(name)) {
-    error = "'" + std::string(name) + "' is not a handler name";
+    error = Quoted(name) + " is not a handler name";
     return false;
   }
   out.name = std::string(name);

@@ -113,7 +113,8 @@ GameAnswer TargetResolver::FindPath(const TargetRef& target, Node*& node) const 
     if (part.empty()) return GameAnswer::Error("empty name in path '" + path + "'");
     Node* child = at->FindChild(part);
     if (child == nullptr) {
-      const std::string where = at->Path().empty() ? "the scene root" : "'" + at->Path() + "'";
+      std::string where = "the scene root";
+      if (!at->Path().empty()) where = std::string("'").append(at->Path()).append("'");
       return GameAnswer::Error("no object named '" + part + "' under " + where);
     }
     at = child;
@@ -202,7 +203,9 @@ GameAnswer FieldNode(const ComponentRegistry& registry, const Component& owner,
   }
   node = field->ReferencedNode(owner, index);
   if (node == nullptr) {
-    return GameAnswer::Error(name + (field->IsArray() ? "[" + std::to_string(index) + "]" : "") +
+    std::string which = name;
+    if (field->IsArray()) which.append("[").append(std::to_string(index)).append("]");
+    return GameAnswer::Error(which +
                              " refers to nothing (it is empty, or its object was destroyed)");
   }
   return GameAnswer::Done();
