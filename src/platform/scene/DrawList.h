@@ -48,6 +48,7 @@ class DrawList {
  public:
   void Clear() { m_Items.clear(); }
   DrawItem& Add() { return m_Items.emplace_back(); }
+  DrawItem& Item(size_t index) { return m_Items[index]; }
   const std::vector<DrawItem>& Items() const { return m_Items; }
   size_t Size() const { return m_Items.size(); }
 

@@ -63,9 +63,15 @@ class Image : public Graphic {
 // A CPU-side RGBA texture whose pixels can be read and written; Apply uploads.
 class Texture {
  public:
+  static constexpr int kMaxSide = 8192;
+
+  // A transparent black texture; a size outside 1..kMaxSide logs an error and gives an empty one.
   Texture(int width, int height);
   int Width() const { return m_Width; }
   int Height() const { return m_Height; }
+  bool Contains(int x, int y) const;
+  // Outside the texture GetPixel reads transparent black and SetPixel does nothing,
+  // so brushes may run over the edges.
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, const Color& color);
   // Marks the pixels changed; the backend uploads them before the next draw.
@@ -75,6 +81,8 @@ class Texture {
   const std::vector<uint8_t>& Pixels() const { return m_Pixels; }
 
  private:
+  size_t Offset(int x, int y) const;
+
   int m_Width;
   int m_Height;
   std::vector<uint8_t> m_Pixels;

@@ -32,7 +32,11 @@ class AspectRatioFitter : public Component {
   float aspectRatio = 1.0f;  // Width / height.
 
  protected:
+  // Fit and envelope centre the node on its parent (anchors at the parent's centre).
   void OnLayout() override;
+
+ private:
+  bool m_WarnedRatio = false;
 };
 
 // Children are drawn and hit only inside this node's rectangle.
@@ -47,6 +51,13 @@ class PolygonOutline : public Component, public HitFilter {
   const char* ClassName() const override { return "PolygonOutline"; }
   std::vector<Vec2> points;
   bool AcceptsHit(Vec2 local) const override;
+
+  // Even-odd crossing test with a ray straight down from the point. An edge
+  // counts when it spans the point's x half-open (left end excluded, right end
+  // included) and lies strictly below the point, so of a square's vertical sides
+  // the left one is outside and the right one inside. Fewer than three points
+  // enclose nothing.
+  static bool ContainsPoint(const std::vector<Vec2>& polygon, Vec2 point);
 };
 
 // Draws this subtree (and hit-tests it) in a later layer than the rest of the
