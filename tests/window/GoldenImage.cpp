@@ -28,9 +28,9 @@ bool LoadPng(const std::string& path, RgbaImage& image) {
 }
 
 bool SavePng(const std::string& path, const RgbaImage& image) {
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint8_t*>(image.pixels.data()), image.width, image.height, 32, image.width * 4,
-      SDL_PIXELFORMAT_RGBA32);
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.pixels.data()), image.width,
+                                         image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
   if (surface == nullptr) return false;
   const bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
   SDL_FreeSurface(surface);
@@ -54,7 +54,7 @@ std::string GoldenPath(const std::string& name) {
   }
   const std::string goldenPath = GoldenPath(name);
   const char* update = std::getenv("NUDGE_UPDATE_GOLDENS");
-  if (update != nullptr && std::string(update) == "1") {
+  if (update != nullptr && std::string(update) == "1" && tolerance.writesGolden) {
     std::filesystem::copy_file(actualPath, goldenPath,
                                std::filesystem::copy_options::overwrite_existing);
     return ::testing::AssertionSuccess() << "updated " << goldenPath;
@@ -65,9 +65,9 @@ std::string GoldenPath(const std::string& name) {
            << "no golden image " << goldenPath << " (run with NUDGE_UPDATE_GOLDENS=1 to write it)";
   }
   if (golden.width != actual.width || golden.height != actual.height) {
-    return ::testing::AssertionFailure() << name << ": size " << actual.width << "x"
-                                         << actual.height << ", golden " << golden.width << "x"
-                                         << golden.height;
+    return ::testing::AssertionFailure()
+           << name << ": size " << actual.width << "x" << actual.height << ", golden "
+           << golden.width << "x" << golden.height;
   }
   RgbaImage diff = actual;
   size_t differing = 0;

@@ -15,7 +15,9 @@ struct RgbaImage {
   int height = 0;
   std::vector<uint8_t> pixels;  // RGBA, top row first.
 
-  const uint8_t* At(int x, int y) const { return &pixels[(static_cast<size_t>(y) * width + x) * 4]; }
+  const uint8_t* At(int x, int y) const {
+    return &pixels[(static_cast<size_t>(y) * width + x) * 4];
+  }
 };
 
 bool LoadPng(const std::string& path, RgbaImage& image);
@@ -26,6 +28,9 @@ bool SavePng(const std::string& path, const RgbaImage& image);
 struct GoldenTolerance {
   int channelTolerance = 24;
   double maxDifferingFraction = 0.005;
+  // Only pictures of the software renderer become goldens when updating; other
+  // checks against a golden are comparisons only.
+  bool writesGolden = true;
 };
 
 // The file a test writes its screenshot to, in the build tree.

@@ -71,21 +71,35 @@ void DesktopInput::SetPaused(bool paused, InputSink& sink) {
 
 void DesktopInput::Key(const SDL_KeyboardEvent& key, bool down, InputSink& sink) {
   switch (key.keysym.sym) {
-    case SDLK_LEFT: m_Left = down; return;
-    case SDLK_RIGHT: m_Right = down; return;
-    case SDLK_UP: m_Up = down; return;
-    case SDLK_DOWN: m_Down = down; return;
-    default: break;
+    case SDLK_LEFT:
+      m_Left = down;
+      return;
+    case SDLK_RIGHT:
+      m_Right = down;
+      return;
+    case SDLK_UP:
+      m_Up = down;
+      return;
+    case SDLK_DOWN:
+      m_Down = down;
+      return;
+    default:
+      break;
   }
   if (!down || key.repeat != 0) return;
   switch (key.keysym.sym) {
-    case SDLK_SPACE: sink.Shake(kShakeJerk); break;
+    case SDLK_SPACE:
+      sink.Shake(kShakeJerk);
+      break;
     case SDLK_p:
       m_PausedByMinimise = false;
       SetPaused(!m_Paused, sink);
       break;
-    case SDLK_F12: sink.RequestScreenshot(); break;
-    default: break;
+    case SDLK_F12:
+      sink.RequestScreenshot();
+      break;
+    default:
+      break;
   }
 }
 
@@ -150,10 +164,17 @@ void DesktopInput::Handle(const SDL_Event& event, InputSink& sink) {
       if (m_Source != Source::Touch || event.tfinger.fingerId != m_Finger) break;
       Release(event.tfinger.x * ow, event.tfinger.y * oh, sink);
       break;
-    case SDL_KEYDOWN: Key(event.key, true, sink); break;
-    case SDL_KEYUP: Key(event.key, false, sink); break;
-    case SDL_WINDOWEVENT: Window(event.window, sink); break;
-    default: break;
+    case SDL_KEYDOWN:
+      Key(event.key, true, sink);
+      break;
+    case SDL_KEYUP:
+      Key(event.key, false, sink);
+      break;
+    case SDL_WINDOWEVENT:
+      Window(event.window, sink);
+      break;
+    default:
+      break;
   }
 }
 

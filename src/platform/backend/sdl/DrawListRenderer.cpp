@@ -32,15 +32,24 @@ const std::vector<Vec2>& UnitQuad() {
 // Horizontal then vertical placement of a text block inside its rectangle.
 Vec2 AnchorFactors(TextAnchor anchor) {
   switch (anchor) {
-    case TextAnchor::UpperLeft: return {0.0f, 1.0f};
-    case TextAnchor::UpperCenter: return {0.5f, 1.0f};
-    case TextAnchor::UpperRight: return {1.0f, 1.0f};
-    case TextAnchor::MiddleLeft: return {0.0f, 0.5f};
-    case TextAnchor::MiddleCenter: return {0.5f, 0.5f};
-    case TextAnchor::MiddleRight: return {1.0f, 0.5f};
-    case TextAnchor::LowerLeft: return {0.0f, 0.0f};
-    case TextAnchor::LowerCenter: return {0.5f, 0.0f};
-    case TextAnchor::LowerRight: return {1.0f, 0.0f};
+    case TextAnchor::UpperLeft:
+      return {0.0f, 1.0f};
+    case TextAnchor::UpperCenter:
+      return {0.5f, 1.0f};
+    case TextAnchor::UpperRight:
+      return {1.0f, 1.0f};
+    case TextAnchor::MiddleLeft:
+      return {0.0f, 0.5f};
+    case TextAnchor::MiddleCenter:
+      return {0.5f, 0.5f};
+    case TextAnchor::MiddleRight:
+      return {1.0f, 0.5f};
+    case TextAnchor::LowerLeft:
+      return {0.0f, 0.0f};
+    case TextAnchor::LowerCenter:
+      return {0.5f, 0.0f};
+    case TextAnchor::LowerRight:
+      return {1.0f, 0.0f};
   }
   return {0.5f, 0.5f};
 }
@@ -71,9 +80,15 @@ void DrawListRenderer::Draw(const DrawList& list, int height) {
     if (std::fabs(item.toScreen.Determinant()) < kEdgeOnDeterminant) continue;
     if (!ApplyClip(item)) continue;
     switch (item.kind) {
-      case DrawKind::Sprite: DrawSprite(item); break;
-      case DrawKind::Texture: DrawTexture(item); break;
-      case DrawKind::Text: DrawText(item); break;
+      case DrawKind::Sprite:
+        DrawSprite(item);
+        break;
+      case DrawKind::Texture:
+        DrawTexture(item);
+        break;
+      case DrawKind::Text:
+        DrawText(item);
+        break;
     }
   }
   if (m_ClipOn) SDL_RenderSetClipRect(m_Renderer, nullptr);
@@ -102,10 +117,55 @@ bool DrawListRenderer::ApplyClip(const DrawItem& item) {
   return true;
 }
 
+bool DrawListRenderer::CopyAxisAligned(const DrawItem& item, SDL_Texture* texture,
+                                       const Rect& local, const Rect& box, bool flipV,
+                                       SDL_Color color, Vec2 snap) {
+  const Affine2& m = item.toScreen;
+  if (m.b != 0.0f || m.c != 0.0f) return false;
+  const float h = static_cast<float>(m_Height);
+  const Vec2 p0 = m.Apply({local.x + box.x * local.width, local.y + box.y * local.height});
+  const Vec2 p1 =
+      m.Apply({local.x + box.XMax() * local.width, local.y + box.YMax() * local.height});
+  const SDL_FRect dst{std::min(p0.x, p1.x) + snap.x, h - std::max(p0.y, p1.y) + snap.y,
+                      std::fabs(p1.x - p0.x), std::fabs(p1.y - p0.y)};
+  if (texture == nullptr) {
+    SDL_SetRenderDrawColor(m_Renderer, color.r, color.g, color.b, color.a);
+    SDL_RenderFillRectF(m_Renderer, &dst);
+    return true;
+  }
+  int tw = 0;
+  int th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const auto texels = [](float unit, int size) {
+    return static_cast<int>(std::lround(unit * static_cast<float>(size)));
+  };
+  const int x0 = texels(box.x, tw);
+  const int x1 = texels(box.XMax(), tw);
+  // Pictures keep their top row first; texture images their bottom row.
+  const int y0 = flipV ? texels(1.0f - box.YMax(), th) : texels(box.y, th);
+  const int y1 = flipV ? texels(1.0f - box.y, th) : texels(box.YMax(), th);
+  if (x1 <= x0 || y1 <= y0) return true;
+  const SDL_Rect src{x0, y0, x1 - x0, y1 - y0};
+  int flip = SDL_FLIP_NONE;
+  if (p1.x < p0.x) flip |= SDL_FLIP_HORIZONTAL;
+  if ((p1.y < p0.y) == flipV) flip |= SDL_FLIP_VERTICAL;
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyExF(m_Renderer, texture, &src, &dst, 0.0, nullptr,
+                    static_cast<SDL_RendererFlip>(flip));
+  return true;
+}
+
 void DrawListRenderer::EmitFan(const DrawItem& item, SDL_Texture* texture, const Rect& local,
                                const std::vector<Vec2>& fan, bool flipV, SDL_Color color,
                                Vec2 snap) {
   if (fan.size() < 3 || color.a == 0) return;
+  // A box (the whole picture, or a straight fill) needs no triangles.
+  if (fan.size() == 4 && fan[0].x == fan[3].x && fan[1].x == fan[2].x && fan[0].y == fan[1].y &&
+      fan[2].y == fan[3].y &&
+      CopyAxisAligned(item, texture, local, Rect::FromMinMax(fan[0], fan[2]), flipV, color, snap)) {
+    return;
+  }
   m_Vertices.clear();
   m_Indices.clear();
   const float h = static_cast<float>(m_Height);
@@ -155,7 +215,8 @@ SDL_Texture* DrawListRenderer::Upload(const Texture& source) {
   u.lastFrame = m_Frame;
   if (u.texture == nullptr || u.width != w || u.height != h) {
     if (u.texture != nullptr) SDL_DestroyTexture(u.texture);
-    u.texture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    u.texture =
+        SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
     if (u.texture == nullptr) {
       Log::Error(std::string("Texture image: cannot create a texture: ") + SDL_GetError());
       m_Textures.erase(&source);

@@ -67,6 +67,10 @@ class DrawListRenderer {
   // Emits the triangles of `fan` (unit-square points) over the item's rectangle.
   void EmitFan(const DrawItem& item, SDL_Texture* texture, const Rect& local,
                const std::vector<Vec2>& fan, bool flipV, SDL_Color color, Vec2 snap);
+  // Unrotated boxes are copied as rectangles: exact texel for pixel, and smooth
+  // scaling even on the software renderer. `box` is in the unit square.
+  bool CopyAxisAligned(const DrawItem& item, SDL_Texture* texture, const Rect& local,
+                       const Rect& box, bool flipV, SDL_Color color, Vec2 snap);
   void EndFrame();
 
   SDL_Renderer* m_Renderer;

@@ -75,12 +75,16 @@ void FillPolygon(FillMethod method, float amount, int origin, bool clockwise,
   const int o = ((origin % 4) + 4) % 4;
   switch (method) {
     case FillMethod::Horizontal:
-      if (o % 2 == 0) AddBox(0, 0, a, 1, fan);
-      else AddBox(1 - a, 0, 1, 1, fan);
+      if (o % 2 == 0)
+        AddBox(0, 0, a, 1, fan);
+      else
+        AddBox(1 - a, 0, 1, 1, fan);
       return;
     case FillMethod::Vertical:
-      if (o % 2 == 0) AddBox(0, 0, 1, a, fan);
-      else AddBox(0, 1 - a, 1, 1, fan);
+      if (o % 2 == 0)
+        AddBox(0, 0, 1, a, fan);
+      else
+        AddBox(0, 1 - a, 1, 1, fan);
       return;
     case FillMethod::Radial360: {
       if (a >= 1.0f) return AddBox(0, 0, 1, 1, fan);

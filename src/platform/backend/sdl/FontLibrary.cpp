@@ -215,7 +215,8 @@ FontChoice FontLibrary::Pick(uint32_t codePoint, bool bold, bool italic, int pix
     if (color >= 0 && m_Faces[color].color) return Open(color, bold, italic, pixels);
   }
   FontChoice primary = Primary(bold, italic, pixels);
-  if (primary.font == nullptr || codePoint < 0x20 || TTF_GlyphIsProvided32(primary.font, codePoint)) {
+  if (primary.font == nullptr || codePoint < 0x20 ||
+      TTF_GlyphIsProvided32(primary.font, codePoint)) {
     return primary;
   }
   const int fallback = FallbackFor(codePoint, false);
@@ -253,7 +254,5 @@ void FontLibrary::Trim() {
 // Fontconfig loses a few bytes while parsing its XML configuration, and the
 // GL drivers keep theirs until exit; neither is ours to fix, so sanitizer
 // builds of every program with this backend leave them out of leak reports.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libfontconfig.so\n";
-}
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 #endif

@@ -80,11 +80,16 @@ bool ParseOpening(std::string_view body, OpenTag& tag) {
 }
 
 bool ParseClosing(std::string_view body, TagKind& kind) {
-  if (body == "/b") kind = TagKind::Bold;
-  else if (body == "/i") kind = TagKind::Italic;
-  else if (body == "/color") kind = TagKind::Color;
-  else if (body == "/size") kind = TagKind::Size;
-  else return false;
+  if (body == "/b")
+    kind = TagKind::Bold;
+  else if (body == "/i")
+    kind = TagKind::Italic;
+  else if (body == "/color")
+    kind = TagKind::Color;
+  else if (body == "/size")
+    kind = TagKind::Size;
+  else
+    return false;
   return true;
 }
 
@@ -93,13 +98,19 @@ RunStyle StyleOf(const OpenTag* tags, size_t count, float baseSize) {
   style.size = baseSize;
   for (size_t i = 0; i < count; ++i) {
     switch (tags[i].kind) {
-      case TagKind::Bold: style.bold = true; break;
-      case TagKind::Italic: style.italic = true; break;
+      case TagKind::Bold:
+        style.bold = true;
+        break;
+      case TagKind::Italic:
+        style.italic = true;
+        break;
       case TagKind::Color:
         style.hasColor = true;
         style.rgba = tags[i].rgba;
         break;
-      case TagKind::Size: style.size = tags[i].size; break;
+      case TagKind::Size:
+        style.size = tags[i].size;
+        break;
     }
   }
   return style;

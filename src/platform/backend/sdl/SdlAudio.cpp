@@ -2,11 +2,11 @@
 // the effects, so that effects overlap one another and never cut the music.
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <sys/stat.h>
 #include <unordered_map>
 
 #include "platform/backend/sdl/SdlBackend.h"
@@ -26,7 +26,7 @@ constexpr int kEffectsGroup = 1;
 // screens of errors before failing; such a machine is simply silent.
 bool HasNoSoundCard() {
 #ifdef __linux__
-  struct stat info{};
+  struct stat info {};
   return stat("/dev/snd", &info) != 0;
 #else
   return false;

@@ -83,6 +83,7 @@ class SdlBackend final : public Backend {
   void SaveRequestedScreenshot(const DrawList& list);
 
   bool m_VideoStarted = false;
+  bool m_Offscreen = false;
   SDL_Window* m_Window = nullptr;
   SDL_Renderer* m_Renderer = nullptr;
   SDL_Texture* m_Target = nullptr;
@@ -108,6 +109,7 @@ SdlBackend::~SdlBackend() {
 
 bool SdlBackend::Open(const SdlBackendOptions& options) {
   m_Start = SDL_GetPerformanceCounter();
+  m_Offscreen = options.offscreen;
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // Without this the software renderer quietly draws through a hidden GL one.
   if (!options.accelerated) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -127,13 +129,13 @@ bool SdlBackend::Open(const SdlBackendOptions& options) {
     if (!options.offscreen) SDL_GetDisplayUsableBounds(0, &usable);
     height = std::min(static_cast<int>(kReferenceHeight), usable.h * 9 / 10);
     if (options.offscreen) height = static_cast<int>(kReferenceHeight);
-    width = static_cast<int>(std::lround(static_cast<float>(height) * kLayoutWidth / kReferenceHeight));
+    width =
+        static_cast<int>(std::lround(static_cast<float>(height) * kLayoutWidth / kReferenceHeight));
   }
-  const Uint32 flags = options.offscreen
-                           ? SDL_WINDOW_HIDDEN
-                           : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, width, height, flags);
+  const Uint32 flags =
+      options.offscreen ? SDL_WINDOW_HIDDEN : SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  m_Window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              width, height, flags);
   if (m_Window == nullptr) {
     Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
     return false;
@@ -183,10 +185,14 @@ void SdlBackend::UpdateLayout() {
   SDL_GetWindowSize(m_Window, &pointWidth, &pointHeight);
   pixelWidth = std::max(pixelWidth, 1);
   pixelHeight = std::max(pixelHeight, 1);
-  m_Viewport = GameViewport(pixelWidth, pixelHeight);
+  // Offscreen the picture is exactly the size asked for; a window keeps the game portrait.
+  m_Viewport =
+      m_Offscreen ? SDL_Rect{0, 0, pixelWidth, pixelHeight} : GameViewport(pixelWidth, pixelHeight);
   sdl::ScreenMapping mapping;
-  mapping.pixelsPerPointX = static_cast<float>(pixelWidth) / static_cast<float>(std::max(pointWidth, 1));
-  mapping.pixelsPerPointY = static_cast<float>(pixelHeight) / static_cast<float>(std::max(pointHeight, 1));
+  mapping.pixelsPerPointX =
+      static_cast<float>(pixelWidth) / static_cast<float>(std::max(pointWidth, 1));
+  mapping.pixelsPerPointY =
+      static_cast<float>(pixelHeight) / static_cast<float>(std::max(pointHeight, 1));
   mapping.outputWidth = pixelWidth;
   mapping.outputHeight = pixelHeight;
   mapping.viewport = m_Viewport;
@@ -260,7 +266,8 @@ bool SdlBackend::SaveScreenshot(const DrawList& list, const std::string& path) {
   if (m_Target != nullptr) SDL_QueryTexture(m_Target, nullptr, nullptr, &targetW, &targetH);
   if (m_Target == nullptr || targetW != w || targetH != h) {
     if (m_Target != nullptr) SDL_DestroyTexture(m_Target);
-    m_Target = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    m_Target =
+        SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
   }
   if (m_Target == nullptr || SDL_SetRenderTarget(m_Renderer, m_Target) != 0) {
     Log::Error(std::string("Screenshot: cannot draw off screen: ") + SDL_GetError());
@@ -271,8 +278,8 @@ bool SdlBackend::SaveScreenshot(const DrawList& list, const std::string& path) {
   m_Drawer->Draw(list, h);
   m_Text->EndFrame();
   m_ReadBack.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-  const int read = SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_RGBA32,
-                                        m_ReadBack.data(), w * 4);
+  const int read =
+      SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_RGBA32, m_ReadBack.data(), w * 4);
   SDL_SetRenderTarget(m_Renderer, nullptr);
   if (read != 0) {
     Log::Error(std::string("Screenshot: cannot read the picture back: ") + SDL_GetError());

@@ -38,9 +38,12 @@ class SdlUrlOpener final : public UrlOpener {
 bool IsOpenableUrl(const std::string& url) {
   if (url.size() > kMaxUrlLength) return false;
   size_t hostStart = 0;
-  if (StartsWithNoCase(url, "https://")) hostStart = 8;
-  else if (StartsWithNoCase(url, "http://")) hostStart = 7;
-  else return false;
+  if (StartsWithNoCase(url, "https://"))
+    hostStart = 8;
+  else if (StartsWithNoCase(url, "http://"))
+    hostStart = 7;
+  else
+    return false;
   if (url.size() <= hostStart || url[hostStart] == '/') return false;
   // The address goes to another program: no spaces, quotes or control characters.
   for (const char c : url) {

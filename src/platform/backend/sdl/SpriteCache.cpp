@@ -21,9 +21,12 @@ constexpr float kRegrowHeadroom = 1.25f;
 
 char KindLetter(SpriteKind kind) {
   switch (kind) {
-    case SpriteKind::Emoji: return 'e';
-    case SpriteKind::Svg: return 's';
-    case SpriteKind::Png: return 'p';
+    case SpriteKind::Emoji:
+      return 'e';
+    case SpriteKind::Svg:
+      return 's';
+    case SpriteKind::Png:
+      return 'p';
   }
   return '?';
 }

@@ -22,8 +22,8 @@ void BlendOver(SDL_Surface* source, SDL_Surface* target, int x, int y, uint8_t a
   SDL_LockSurface(source);
   SDL_LockSurface(target);
   for (int ty = y0; ty < y1; ++ty) {
-    const auto* srcRow = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(source->pixels) +
-                                                          (ty - y) * source->pitch);
+    const auto* srcRow = reinterpret_cast<const uint32_t*>(
+        static_cast<const uint8_t*>(source->pixels) + (ty - y) * source->pitch);
     auto* dstRow =
         reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(target->pixels) + ty * target->pitch);
     for (int tx = x0; tx < x1; ++tx) {
@@ -65,17 +65,20 @@ SDL_Surface* ScaleSurface(SDL_Surface* source, float scale) {
   const float step = 1.0f / scale;
   const int box = std::max(1, static_cast<int>(std::floor(step)));
   for (int y = 0; y < h; ++y) {
-    auto* out = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(scaled->pixels) + y * scaled->pitch);
+    auto* out =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(scaled->pixels) + y * scaled->pitch);
     for (int x = 0; x < w; ++x) {
       const float cx = (static_cast<float>(x) + 0.5f) * step;
       const float cy = (static_cast<float>(y) + 0.5f) * step;
-      const int sx0 = std::clamp(static_cast<int>(cx - 0.5f * static_cast<float>(box)), 0, argb->w - 1);
-      const int sy0 = std::clamp(static_cast<int>(cy - 0.5f * static_cast<float>(box)), 0, argb->h - 1);
+      const int sx0 =
+          std::clamp(static_cast<int>(cx - 0.5f * static_cast<float>(box)), 0, argb->w - 1);
+      const int sy0 =
+          std::clamp(static_cast<int>(cy - 0.5f * static_cast<float>(box)), 0, argb->h - 1);
       double a = 0, r = 0, g = 0, b = 0;
       int n = 0;
       for (int sy = sy0; sy < std::min(argb->h, sy0 + std::max(box, 2)); ++sy) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) +
-                                                           sy * argb->pitch);
+        const auto* row = reinterpret_cast<const uint32_t*>(
+            static_cast<const uint8_t*>(argb->pixels) + sy * argb->pitch);
         for (int sx = sx0; sx < std::min(argb->w, sx0 + std::max(box, 2)); ++sx) {
           const uint32_t p = row[sx];
           const double pa = static_cast<double>(p >> 24);

@@ -80,30 +80,78 @@ bool IsWide(uint32_t cp) {
 // Punctuation that may not start a line (closing marks, small kana, the long vowel mark).
 bool NoBreakBefore(uint32_t cp) {
   switch (cp) {
-    case ',': case '.': case ':': case ';': case '!': case '?': case ')': case ']': case '}':
-    case 0x2019: case 0x201D: case 0x2026: case 0x00BB:
-    case 0x3001: case 0x3002: case 0x3009: case 0x300B: case 0x300D: case 0x300F:
-    case 0x3011: case 0x3015: case 0x3017: case 0x3019: case 0x301B: case 0x30FB:
-    case 0x30FC: case 0x3005: case 0x309D: case 0x309E: case 0x30FD: case 0x30FE:
-    case 0xFF01: case 0xFF09: case 0xFF0C: case 0xFF0E: case 0xFF1A: case 0xFF1B:
-    case 0xFF1F: case 0xFF3D: case 0xFF5D: case 0xFF5E:
+    case ',':
+    case '.':
+    case ':':
+    case ';':
+    case '!':
+    case '?':
+    case ')':
+    case ']':
+    case '}':
+    case 0x2019:
+    case 0x201D:
+    case 0x2026:
+    case 0x00BB:
+    case 0x3001:
+    case 0x3002:
+    case 0x3009:
+    case 0x300B:
+    case 0x300D:
+    case 0x300F:
+    case 0x3011:
+    case 0x3015:
+    case 0x3017:
+    case 0x3019:
+    case 0x301B:
+    case 0x30FB:
+    case 0x30FC:
+    case 0x3005:
+    case 0x309D:
+    case 0x309E:
+    case 0x30FD:
+    case 0x30FE:
+    case 0xFF01:
+    case 0xFF09:
+    case 0xFF0C:
+    case 0xFF0E:
+    case 0xFF1A:
+    case 0xFF1B:
+    case 0xFF1F:
+    case 0xFF3D:
+    case 0xFF5D:
+    case 0xFF5E:
       return true;
     default:
       break;
   }
-  static const uint32_t kSmallKana[] = {0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083,
-                                        0x3085, 0x3087, 0x308E, 0x30A1, 0x30A3, 0x30A5, 0x30A7,
-                                        0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5,
-                                        0x30F6};
+  static const uint32_t kSmallKana[] = {
+      0x3041, 0x3043, 0x3045, 0x3047, 0x3049, 0x3063, 0x3083, 0x3085, 0x3087, 0x308E, 0x30A1,
+      0x30A3, 0x30A5, 0x30A7, 0x30A9, 0x30C3, 0x30E3, 0x30E5, 0x30E7, 0x30EE, 0x30F5, 0x30F6};
   return std::find(std::begin(kSmallKana), std::end(kSmallKana), cp) != std::end(kSmallKana);
 }
 
 // Opening marks that may not end a line.
 bool NoBreakAfter(uint32_t cp) {
   switch (cp) {
-    case '(': case '[': case '{': case 0x2018: case 0x201C: case 0x00AB:
-    case 0x3008: case 0x300A: case 0x300C: case 0x300E: case 0x3010: case 0x3014:
-    case 0x3016: case 0x3018: case 0x301A: case 0xFF08: case 0xFF3B: case 0xFF5B:
+    case '(':
+    case '[':
+    case '{':
+    case 0x2018:
+    case 0x201C:
+    case 0x00AB:
+    case 0x3008:
+    case 0x300A:
+    case 0x300C:
+    case 0x300E:
+    case 0x3010:
+    case 0x3014:
+    case 0x3016:
+    case 0x3018:
+    case 0x301A:
+    case 0xFF08:
+    case 0xFF3B:
+    case 0xFF5B:
       return true;
     default:
       return false;
@@ -167,9 +215,12 @@ void TextLayouter::BuildClusters(const std::string& text, float /*pixelsPerUnit*
       c.end = i;
       c.first = cp;
       c.run = r;
-      if (cp == '\n') c.kind = ClusterKind::Newline;
-      else if (cp == ' ' || cp < 0x20 || cp == 0x3000 || cp == 0x00A0) c.kind = ClusterKind::Space;
-      else if (IsWide(cp)) c.kind = ClusterKind::Wide;
+      if (cp == '\n')
+        c.kind = ClusterKind::Newline;
+      else if (cp == ' ' || cp < 0x20 || cp == 0x3000 || cp == 0x00A0)
+        c.kind = ClusterKind::Space;
+      else if (IsWide(cp))
+        c.kind = ClusterKind::Wide;
       c.preferColor = IsEmojiBase(cp) || IsRegionalIndicator(cp);
       c.noBreakBefore = NoBreakBefore(cp);
       c.noBreakAfter = NoBreakAfter(cp);
@@ -296,8 +347,7 @@ void TextLayouter::PlaceSplitting(const std::string& text, const Piece& piece, f
     first += fit;
     count -= fit;
     if (count > 0) {
-      width = MeasureBytes(text, m_Clusters[first].begin,
-                           m_Clusters[first + count - 1].end, font);
+      width = MeasureBytes(text, m_Clusters[first].begin, m_Clusters[first + count - 1].end, font);
     }
   }
 }
@@ -342,8 +392,8 @@ void TextLayouter::FillLines(const std::string& text, float wrapPixels, TextLayo
 
 void TextLayouter::FinishLines(const TextStyle& style, float pixelsPerUnit, TextLayout& out) {
   const float spacing = std::max(style.lineSpacing, 0.1f);
-  const float baseEm =
-      std::clamp(std::round(style.fontSize * pixelsPerUnit), 1.0f, static_cast<float>(kMaxEmPixels));
+  const float baseEm = std::clamp(std::round(style.fontSize * pixelsPerUnit), 1.0f,
+                                  static_cast<float>(kMaxEmPixels));
   float top = 0.0f;
   for (LayoutLine& line : out.lines) {
     float em = 0.0f;
@@ -368,14 +418,19 @@ SDL_Surface* TextLayouter::Rasterise(const std::string& text, const TextLayout& 
   if (layout.width <= 0.0f || layout.height <= 0.0f) return nullptr;
   const int width = static_cast<int>(std::ceil(layout.width)) + 2 * padX;
   const int height = static_cast<int>(std::ceil(layout.height)) + 2 * padY;
-  SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* target =
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (target == nullptr) return nullptr;
   float align = 0.0f;
   switch (alignment) {
-    case TextAnchor::UpperCenter: case TextAnchor::MiddleCenter: case TextAnchor::LowerCenter:
+    case TextAnchor::UpperCenter:
+    case TextAnchor::MiddleCenter:
+    case TextAnchor::LowerCenter:
       align = 0.5f;
       break;
-    case TextAnchor::UpperRight: case TextAnchor::MiddleRight: case TextAnchor::LowerRight:
+    case TextAnchor::UpperRight:
+    case TextAnchor::MiddleRight:
+    case TextAnchor::LowerRight:
       align = 1.0f;
       break;
     default:
@@ -393,9 +448,11 @@ SDL_Surface* TextLayouter::Rasterise(const std::string& text, const TextLayout& 
       m_Scratch.assign(text, segment.begin, segment.end - segment.begin);
       SDL_Surface* glyphs = TTF_RenderUTF8_Blended(segment.font.font, m_Scratch.c_str(), color);
       if (glyphs == nullptr) continue;
-      const float ascent = static_cast<float>(TTF_FontAscent(segment.font.font)) * segment.font.scale;
+      const float ascent =
+          static_cast<float>(TTF_FontAscent(segment.font.font)) * segment.font.scale;
       const int x = static_cast<int>(std::lround(lineX + segment.x));
-      const int y = static_cast<int>(std::lround(static_cast<float>(padY) + line.baseline - ascent));
+      const int y =
+          static_cast<int>(std::lround(static_cast<float>(padY) + line.baseline - ascent));
       if (segment.font.scale != 1.0f) {
         SDL_Surface* scaled = ScaleSurface(glyphs, segment.font.scale);
         SDL_FreeSurface(glyphs);

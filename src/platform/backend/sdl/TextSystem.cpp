@@ -54,8 +54,10 @@ void TextSystem::EndFrame() {
   ++m_Frame;
   if (m_Frame % 60 == 0) {
     for (auto it = m_Measured.begin(); it != m_Measured.end();) {
-      if (it->second.lastFrame + kForgetAfterFrames < m_Frame) it = m_Measured.erase(it);
-      else ++it;
+      if (it->second.lastFrame + kForgetAfterFrames < m_Frame)
+        it = m_Measured.erase(it);
+      else
+        ++it;
     }
   }
   m_Fonts.Trim();

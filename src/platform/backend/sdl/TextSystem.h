@@ -19,7 +19,9 @@ class Hasher {
   void Bytes(const void* data, size_t size);
   void String(const std::string& s) { Bytes(s.data(), s.size()); }
   template <typename T>
-  void Value(const T& v) { Bytes(&v, sizeof(v)); }
+  void Value(const T& v) {
+    Bytes(&v, sizeof(v));
+  }
   uint64_t Get() const { return m_Hash; }
 
  private:
