@@ -137,9 +137,10 @@ void FontLibrary::LoadFallbacks() {
     FcCharSet* charset = nullptr;
     if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) != FcResultMatch) continue;
     face.charset = charset;
-    FcBool scalable = FcTrue;
-    FcPatternGetBool(font, FC_SCALABLE, 0, &scalable);
-    face.scalable = scalable == FcTrue;
+    // Colour bitmap fonts call themselves scalable, but only their outlines are.
+    FcBool outline = FcTrue;
+    FcPatternGetBool(font, FC_OUTLINE, 0, &outline);
+    face.scalable = outline == FcTrue;
     double pixelSize = 0.0;
     if (!face.scalable) {
       FcPatternGetDouble(font, FC_PIXEL_SIZE, 0, &pixelSize);

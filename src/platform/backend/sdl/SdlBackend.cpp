@@ -140,8 +140,10 @@ bool SdlBackend::Open(const SdlBackendOptions& options) {
     Log::Error(std::string("Window: cannot open a window: ") + SDL_GetError());
     return false;
   }
-  SDL_SetWindowMinimumSize(m_Window, kMinWindowWidth,
-                           static_cast<int>(kMinWindowWidth * kReferenceHeight / kLayoutWidth));
+  if (!options.offscreen) {
+    SDL_SetWindowMinimumSize(m_Window, kMinWindowWidth,
+                             static_cast<int>(kMinWindowWidth * kReferenceHeight / kLayoutWidth));
+  }
   if (!CreateRenderer(options)) return false;
 
   m_Text = std::make_unique<sdl::TextSystem>(options.language);

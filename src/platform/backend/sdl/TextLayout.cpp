@@ -343,12 +343,11 @@ void TextLayouter::PlaceSplitting(const std::string& text, const Piece& piece, f
       fitWidth = MeasureBytes(text, m_Clusters[first].begin, m_Clusters[first].end, font);
     }
     Place(first, fit, fitWidth, out);
-    NewLine(out);
     first += fit;
     count -= fit;
-    if (count > 0) {
-      width = MeasureBytes(text, m_Clusters[first].begin, m_Clusters[first + count - 1].end, font);
-    }
+    if (count == 0) return;
+    NewLine(out);
+    width = MeasureBytes(text, m_Clusters[first].begin, m_Clusters[first + count - 1].end, font);
   }
 }
 
@@ -366,7 +365,10 @@ void TextLayouter::FillLines(const std::string& text, float wrapPixels, TextLayo
     }
     // An atom is what must stay on one line: pieces up to the next break opportunity.
     size_t end = i + 1;
-    while (end < m_Pieces.size() && !m_Pieces[end].breakBefore) ++end;
+    while (end < m_Pieces.size() && !m_Pieces[end].breakBefore &&
+           m_Clusters[m_Pieces[end].firstCluster].kind != ClusterKind::Newline) {
+      ++end;
+    }
     float ink = 0.0f;
     float running = 0.0f;
     for (size_t k = i; k < end; ++k) {
