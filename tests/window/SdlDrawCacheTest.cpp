@@ -1,9 +1,8 @@
 // What the renderer keeps between frames: an unchanged label is rasterised
 // once, a texture image is uploaded when applied, and a steady frame allocates
 // nothing.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
