@@ -72,7 +72,7 @@ TEST(SdlHeadless, MissingPicturesAreLoggedOnceAndDrawNothing) {
   const std::string broken = OutputPath("broken").append(".svg");
   std::FILE* file = std::fopen(broken.c_str(), "wb");
   ASSERT_NE(file, nullptr);
-  std::fputs("<svg definitely not", file);
+  std::fputs("this is not a picture", file);
   std::fclose(file);
   const Sprite garbage = MakeSprite("Broken", SpriteKind::Svg, broken, {10, 10});
   DrawList list;

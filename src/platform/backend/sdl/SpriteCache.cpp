@@ -133,6 +133,10 @@ void SpriteCache::Load(const Sprite& sprite, Picture& picture, Vec2 shownPixels)
       if (!ReadFile(PathOf(sprite), picture.svg, error)) {
         return Fail(sprite, picture, "cannot read " + PathOf(sprite) + ": " + error);
       }
+      // The rasteriser turns any text into a blank picture; say what is wrong instead.
+      if (picture.svg.find("<svg") == std::string::npos) {
+        return Fail(sprite, picture, PathOf(sprite) + " is not an SVG document");
+      }
       RasteriseSvg(sprite, picture, shownPixels);
       break;
     }
