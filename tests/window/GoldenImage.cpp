@@ -92,7 +92,8 @@ std::string GoldenPath(const std::string& name) {
   if (fraction <= tolerance.maxDifferingFraction) {
     return ::testing::AssertionSuccess() << name << ": " << fraction * 100.0 << "% differ";
   }
-  const std::string diffPath = OutputPath(name + "-diff");
+  const std::string diffPath =
+      std::filesystem::path(actualPath).replace_extension().string() + "-diff.png";
   SavePng(diffPath, diff);
   return ::testing::AssertionFailure()
          << name << ": " << fraction * 100.0 << "% of pixels differ by more than "

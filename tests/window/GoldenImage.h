@@ -38,7 +38,7 @@ std::string OutputPath(const std::string& name);
 std::string GoldenPath(const std::string& name);
 
 // Checks the PNG at `actualPath` against tests/golden/<name>.png; on a mismatch
-// writes <name>-diff.png beside the actual picture.
+// writes a -diff.png beside the actual picture.
 ::testing::AssertionResult MatchesGolden(const std::string& actualPath, const std::string& name,
                                          GoldenTolerance tolerance = {});
 

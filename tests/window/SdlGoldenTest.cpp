@@ -27,8 +27,11 @@ class SdlGolden : public ::testing::Test {
     AddBackdrop(list, screen);
   }
   // Draws the list into the build tree and checks it against the golden `name`.
-  void ExpectGolden(const std::string& name, GoldenTolerance tolerance = {}) {
-    const std::string path = OutputPath(name);
+  // Each test writes its own file (tests run in parallel), named after the
+  // golden unless the renderer differs.
+  void ExpectGolden(const std::string& name, GoldenTolerance tolerance = {},
+                    const std::string& suffix = "") {
+    const std::string path = OutputPath(name + suffix);
     ASSERT_TRUE(backend->SaveScreenshot(list, path));
     EXPECT_TRUE(MatchesGolden(path, name, tolerance));
   }
@@ -255,13 +258,13 @@ constexpr GoldenTolerance kAcceleratedTolerance{48, 0.01, false};
 TEST_F(SdlGpu, AcceleratedFillsMatchSoftware) {
   Open(640, 640, true);
   AddFillScene(list);
-  ExpectGolden("fills", kAcceleratedTolerance);
+  ExpectGolden("fills", kAcceleratedTolerance, "-gpu");
 }
 
 TEST_F(SdlGpu, AcceleratedTextMatchesSoftware) {
   Open(640, 560, true);
   AddLanguageScene(list, screen);
-  ExpectGolden("text_languages", kAcceleratedTolerance);
+  ExpectGolden("text_languages", kAcceleratedTolerance, "-gpu");
 }
 
 }  // namespace
