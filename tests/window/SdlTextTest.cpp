@@ -30,8 +30,12 @@ std::string Describe(const std::string& text, bool rich) {
       std::snprintf(color, sizeof(color), "#%08x", run.style.rgba);
       out += color;
     }
-    if (run.style.size != 20.0f) out += "@" + std::to_string(static_cast<int>(run.style.size));
-    out += ":" + text.substr(run.begin, run.end - run.begin);
+    if (run.style.size != 20.0f) {
+      out += '@';
+      out += std::to_string(static_cast<int>(run.style.size));
+    }
+    out += ':';
+    out.append(text, run.begin, run.end - run.begin);
   }
   return out;
 }

@@ -1,6 +1,6 @@
 #include "platform/backend/sdl/FillGeometry.h"
 
-#include <algorithm>
+#include <utility>
 #include <cmath>
 #include <limits>
 
@@ -59,8 +59,12 @@ void AddWedge(Vec2 center, float start, float sweep, bool clockwise, std::vector
     const float offset = SweepOffset(std::atan2(d.y, d.x), start, sign);
     if (offset > kEpsilon && offset < sweep - kEpsilon) inside[count++] = {offset, corner};
   }
-  std::sort(inside, inside + count,
-            [](const Corner& l, const Corner& r) { return l.offset < r.offset; });
+  // At most four corners: insertion sort along the sweep.
+  for (int i = 1; i < count; ++i) {
+    for (int j = i; j > 0 && inside[j].offset < inside[j - 1].offset; --j) {
+      std::swap(inside[j], inside[j - 1]);
+    }
+  }
   for (int i = 0; i < count; ++i) fan.push_back(inside[i].point);
   fan.push_back(Exit(center, start + sign * sweep));
 }
