@@ -8,9 +8,8 @@
 // --startup=gpu or --startup=software): loading the libraries, fontconfig,
 // the renderer, fonts, an emoji and two SVGs, until the first frame is drawn
 // and read back. Peak memory of that process is reported beside it.
-#include <benchmark/benchmark.h>
-
 #include <SDL.h>
+#include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -68,8 +67,8 @@ struct FixtureFrame {
   Sprite room = MakeSprite("room", SpriteKind::Svg, "Room.svg", {320, 568});
   Sprite sofa = MakeSprite("sofa", SpriteKind::Svg, "Sofa.svg", {240, 140});
   std::vector<Sprite> emoji;
-  std::vector<std::string> labels = {"叫醒他们！", "Wake them up!", "Дальше", "次へ",
-                                     "<b>3</b> / 20", "다시", "Réessayer", "✓"};
+  std::vector<std::string> labels = {"叫醒他们！",    "Wake them up!", "Дальше",    "次へ",
+                                     "<b>3</b> / 20", "다시",          "Réessayer", "✓"};
   DrawList list;
 
   FixtureFrame() {
@@ -86,8 +85,7 @@ struct FixtureFrame {
     }
     Add(nullptr, {320, 70}, {640, 140}, 0.0f, {0.23f, 0.18f, 0.16f, 0.9f});
     for (size_t i = 4; i < 10; ++i) {
-      DrawItem& slot =
-          Add(&emoji[i], {60.0f + 104.0f * static_cast<float>(i - 4), 70}, {88, 83});
+      DrawItem& slot = Add(&emoji[i], {60.0f + 104.0f * static_cast<float>(i - 4), 70}, {88, 83});
       slot.clipped = true;
       slot.clip = {0, 0, 600, 140};
     }
@@ -161,8 +159,8 @@ void DrawFixtureFrame(benchmark::State& state, bool gpu) {
     finish();
   }
   state.counters["items"] = static_cast<double>(frame.list.Size());
-  state.counters["allocs"] = benchmark::Counter(
-      static_cast<double>(g_Allocations.load() - before), benchmark::Counter::kAvgIterations);
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_Allocations.load() - before),
+                                                benchmark::Counter::kAvgIterations);
 }
 
 void BM_FixtureFrameGpu(benchmark::State& state) { DrawFixtureFrame(state, true); }

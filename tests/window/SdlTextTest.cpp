@@ -126,6 +126,15 @@ TEST_F(SdlLayout, CjkWrapsWithoutSpacesButNeverStartsALineWithClosingPunctuation
   EXPECT_EQ(LineText(text, layout.lines[1]), "五。六七八");
 }
 
+TEST_F(SdlLayout, ANoBreakSpaceKeepsFrenchPunctuationWithItsWord) {
+  const std::string text = "Tu dors encore\u00a0?";
+  Lay("Tu dors encore", 0.0f);
+  const float withoutMark = layout.width;
+  Lay(text, withoutMark + 2.0f);  // Room for the words, not for " ?".
+  ASSERT_EQ(layout.lines.size(), 2u);
+  EXPECT_EQ(LineText(text, layout.lines[1]), "encore\u00a0?");
+}
+
 TEST_F(SdlLayout, AWordWiderThanTheLineBreaksBetweenLetters) {
   const std::string text = "Supercalifragilisticexpialidocious!";
   Lay(text, 100.0f);

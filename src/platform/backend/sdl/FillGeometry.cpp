@@ -1,8 +1,8 @@
 #include "platform/backend/sdl/FillGeometry.h"
 
-#include <utility>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace eng::sdl {
 

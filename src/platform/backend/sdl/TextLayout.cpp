@@ -217,7 +217,7 @@ void TextLayouter::BuildClusters(const std::string& text, float /*pixelsPerUnit*
       c.run = r;
       if (cp == '\n')
         c.kind = ClusterKind::Newline;
-      else if (cp == ' ' || cp < 0x20 || cp == 0x3000 || cp == 0x00A0)
+      else if (cp == ' ' || cp < 0x20 || cp == 0x3000)
         c.kind = ClusterKind::Space;
       else if (IsWide(cp))
         c.kind = ClusterKind::Wide;
