@@ -121,6 +121,8 @@ bool SdlBackend::Open(const SdlBackendOptions& options) {
     return false;
   }
   m_VideoStarted = true;
+  // Hints outlive this backend; a later window must not open offscreen.
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
 
   int width = options.width;
   int height = options.height;
@@ -144,7 +146,9 @@ bool SdlBackend::Open(const SdlBackendOptions& options) {
     SDL_SetWindowMinimumSize(m_Window, kMinWindowWidth,
                              static_cast<int>(kMinWindowWidth * kReferenceHeight / kLayoutWidth));
   }
-  if (!CreateRenderer(options)) return false;
+  const bool rendererReady = CreateRenderer(options);
+  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+  if (!rendererReady) return false;
 
   m_Text = std::make_unique<sdl::TextSystem>(options.language);
   const std::string assets =
