@@ -146,9 +146,7 @@ bool SdlBackend::Open(const SdlBackendOptions& options) {
     SDL_SetWindowMinimumSize(m_Window, kMinWindowWidth,
                              static_cast<int>(kMinWindowWidth * kReferenceHeight / kLayoutWidth));
   }
-  const bool rendererReady = CreateRenderer(options);
-  SDL_ResetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-  if (!rendererReady) return false;
+  if (!CreateRenderer(options)) return false;
 
   m_Text = std::make_unique<sdl::TextSystem>(options.language);
   const std::string assets =
