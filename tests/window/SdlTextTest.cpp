@@ -1,6 +1,7 @@
 // Text of the SDL backend: rich-text tags, line breaking (spaces, CJK, the
 // punctuation that may not start a line), fallback fonts, and the measure the
 // engine's labels ask for agreeing with what is drawn.
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -68,6 +69,27 @@ TEST(SdlRichText, TagsTable) {
       {"", true, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(Describe(c.text, c.rich), c.runs) << c.text;
+}
+
+TEST(SdlFonts, TheDeviceLanguagePicksItsNotoCjkFace) {
+  const struct {
+    const char* language;
+    const char* family;
+  } cases[] = {
+      {"zh-Hans", "Noto Sans CJK SC"},    {"zh_CN", "Noto Sans CJK SC"},
+      {"zh-Hant-TW", "Noto Sans CJK TC"}, {"zh-HK", "Noto Sans CJK HK"},
+      {"ja-JP", "Noto Sans CJK JP"},      {"ko", "Noto Sans CJK KR"},
+      {"ru", "Noto Sans CJK SC"},         {"", "Noto Sans CJK SC"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FontsForLanguage(c.language).family, c.family) << c.language;
+  for (const char* language : {"ja", "ko", "de"}) {
+    FontLibrary fonts(language);
+    const FontChoice regular = fonts.Primary(false, false, 20);
+    ASSERT_NE(regular.font, nullptr) << language;
+    EXPECT_EQ(std::string(TTF_FontFaceFamilyName(regular.font)), FontsForLanguage(language).family);
+    EXPECT_NE(fonts.Primary(true, false, 20).font, regular.font);  // A face of its own.
+  }
 }
 
 class SdlLayout : public ::testing::Test {

@@ -137,6 +137,25 @@ TEST(SdlWindow, PlaysAFixtureSceneInARealWindow) {
   ASSERT_TRUE(backend->SaveScreenshot(list, path));
   EXPECT_TRUE(MatchesGolden(path, "window_scene", {48, 0.01}));
 
+  // Wider than the portrait reference: the game keeps its width and sits between
+  // bars; taller: the height grows. Clicks follow the game's area.
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 16 && window == nullptr; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 900, 568);
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(backend->ScreenPixels(), Vec2(320, 568));
+  EXPECT_EQ(engine.Config().screenSize, Vec2(320, 568));
+  PushMouse(SDL_MOUSEBUTTONDOWN, {point.x + 290.0f, point.y});
+  frame();
+  PushMouse(SDL_MOUSEBUTTONUP, {point.x + 290.0f, point.y});
+  frame();
+  EXPECT_EQ(clicks, 2);
+  SDL_SetWindowSize(window, 320, 700);
+  for (int i = 0; i < 3; ++i) frame();
+  EXPECT_EQ(backend->ScreenPixels(), Vec2(320, 700));
+  EXPECT_EQ(engine.Config().screenSize, Vec2(320, 700));
+
   SDL_Event quit{};
   quit.type = SDL_QUIT;
   Push(quit);

@@ -252,8 +252,9 @@ void FontLibrary::Trim() {
 }  // namespace eng::sdl
 
 #if defined(__SANITIZE_ADDRESS__)
-// Fontconfig loses a few bytes while parsing its XML configuration, and the
-// GL drivers keep theirs until exit; neither is ours to fix, so sanitizer
-// builds of every program with this backend leave them out of leak reports.
+// Fontconfig loses a few bytes while parsing its XML configuration. That is not
+// ours to fix, so sanitizer builds of every program with this backend leave it
+// out of their leak reports (and do not list what they left out).
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
