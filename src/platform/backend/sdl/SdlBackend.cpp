@@ -177,6 +177,10 @@ bool SdlBackend::CreateRenderer(const SdlBackendOptions& options) {
     return false;
   }
   SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_BLEND);
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(m_Renderer, &info);
+  Log::Info(std::string("Window: drawing with the ") + (info.name != nullptr ? info.name : "?") +
+            " renderer on the " + SDL_GetCurrentVideoDriver() + " video driver");
   return true;
 }
 
