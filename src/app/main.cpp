@@ -1,11 +1,7 @@
-// Nudge: picks a backend from the command line and runs the game loop.
-#include <cstdio>
+// Nudge: the program. Everything but the choice of game lives in the app library.
+#include "app/App.h"
 
-#include "platform/Engine.h"
-
-int main(int /*argc*/, char** /*argv*/) {
-  eng::Engine engine;
-  engine.Frame(1.0f / 60.0f);
-  std::puts("Nudge");
-  return 0;
+int main(int argc, char** argv) {
+  // The game plugs in here (AppHooks::makeGame) once it exists.
+  return nudge::RunApp(argc, argv, nudge::AppHooks{});
 }

@@ -41,14 +41,7 @@ class EngineComponentsTest : public ::testing::Test {
   }
 
   Node* Build(std::string_view text) {
-    std::vector<AssetError> errors;
-    std::unique_ptr<Template> parsed =
-        Template::Parse("panel.json", text, registry, sprites, errors);
-    Node* root =
-        parsed ? InstantiateTemplate(*parsed, engine.GetScene().Root(), registry, sprites, errors)
-               : nullptr;
-    for (const AssetError& e : errors) ADD_FAILURE() << e.Text();
-    return root;
+    return BuildTemplateText("panel.json", text, registry, sprites, engine);
   }
 
   ComponentRegistry registry;

@@ -2,11 +2,17 @@
 // by the resources tests. They stand in for mission and window classes.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Engine.h"
 #include "platform/resources/ComponentRegistry.h"
+#include "platform/resources/Instantiate.h"
+#include "platform/resources/Template.h"
 #include "platform/resources/SpriteCatalog.h"
 #include "platform/scene/Scene.h"
 
@@ -199,6 +205,20 @@ inline void LoadTestSprites(SpriteCatalog& catalog) {
   catalog.LoadText(".", "test-catalog.json",
                    R"({"bed": {"emoji": "🛏️"}, "pen": {"emoji": "🖊️", "size": [64, 32]},
                        "egg": {"emoji": "🥚"}})");
+}
+
+// Parses `text` as a template named `name` and builds it under the scene root;
+// every error fails the calling test.
+inline Node* BuildTemplateText(std::string_view name, std::string_view text,
+                               ComponentRegistry& registry, const SpriteCatalog& sprites,
+                               Engine& engine) {
+  std::vector<AssetError> errors;
+  std::unique_ptr<Template> parsed = Template::Parse(std::string(name), text, registry, sprites, errors);
+  Node* root =
+      parsed ? InstantiateTemplate(*parsed, engine.GetScene().Root(), registry, sprites, errors)
+             : nullptr;
+  for (const AssetError& e : errors) ADD_FAILURE() << e.Text();
+  return root;
 }
 
 }  // namespace eng::resources_test
