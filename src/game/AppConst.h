@@ -52,6 +52,9 @@ struct AppConst {
   static bool LoadSettings(const std::string& path);
   // Puts every setting and flag back to its built-in value (a new run, a test).
   static void Reset();
+  // Puts only the run-time flags back to their initial values (a new start of the
+  // game in the same run keeps the settings).
+  static void ResetFlags();
 };
 
 // Every key the game keeps in the persistent store; all values are integers and a

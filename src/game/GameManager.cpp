@@ -75,6 +75,7 @@ void GameManager::Start() {
   m_UIRoot->Init();
   m_WindowManager->Init();
   m_MissionManager->Init();
+  for (eng::Resources* source : m_MissionSources) m_MissionManager->AddMissionSource(source);
   // AdManager::Init (ad networks, banners, the remote switch request) runs here once
   // the ads exist.
   m_SoundManager->Init();

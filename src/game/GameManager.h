@@ -4,6 +4,8 @@
 // to the next mission.
 #pragma once
 
+#include <vector>
+
 #include "game/Names.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/scene/Component.h"
@@ -35,6 +37,8 @@ class GameManager final : public eng::Component {
   void SetResources(eng::Resources* resources) { m_Resources = resources; }
   eng::Resources& Assets() const { return *m_Resources; }
   bool HasAssets() const { return m_Resources != nullptr; }
+  // Mission templates found here come before the game's own (see MissionManager).
+  void AddMissionSource(eng::Resources* source) { m_MissionSources.push_back(source); }
 
   void StartMission(MissionName name);
   void BackToStart();
@@ -62,6 +66,7 @@ class GameManager final : public eng::Component {
   bool Ready() const;
 
   eng::Resources* m_Resources = nullptr;
+  std::vector<eng::Resources*> m_MissionSources;
 };
 
 }  // namespace nudge
