@@ -358,8 +358,9 @@ bool Gui::AddControl(Kind kind, bool on, const GuiContent& content, const GuiOpt
   const bool shown = FindShown(key, kind) != nullptr;
   const int index = AddItem(kind, options);
   Item& item = m_Items[static_cast<size_t>(index)];
+  const bool clicked = shown && Clicked(key);
   item.key = key;
-  item.on = on;
+  item.on = clicked ? !on : on;  // A toggle shows its new state in the pass that flips it.
   item.color = m_ContentColor;
   item.hot = shown && m_HotKey == key;
   item.pressed = shown && m_Held && m_ActiveKey == key;
@@ -368,7 +369,7 @@ bool Gui::AddControl(Kind kind, bool on, const GuiContent& content, const GuiOpt
     m_TooltipItem = index;
     m_TooltipText = CopyText(content.tooltip, m_TooltipLength);
   }
-  return shown && Clicked(key);
+  return clicked;
 }
 
 void Gui::Space(float pixels) {
@@ -426,6 +427,7 @@ int Gui::AddItem(Kind kind, const GuiOptions& options) {
 void Gui::OpenGroup(int item) { m_Stack.push_back(item); }
 
 void Gui::CloseGroup(Kind kind) {
+  if (!CanAdd()) return;
   if (m_Skipped > 0) {
     --m_Skipped;
     return;
