@@ -11,7 +11,8 @@
 //   7. tweens
 //   8. layout, then the immediate-mode GUI pass
 //   9. destroyed nodes freed
-// The app builds the draw list and presents it after Frame returns.
+// The app builds the draw list, appends the GUI layer (GetGui().AppendTo) and
+// presents it after Frame returns.
 #pragma once
 
 #include <memory>

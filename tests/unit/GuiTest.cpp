@@ -19,9 +19,7 @@ constexpr Rect kWindow{0.0f, 0.0f, 640.0f, 284.0f};
 
 class GuiTest : public ::testing::Test {
  protected:
-  GuiTest() {
-    script = engine.GetScene().Root().CreateChild("Gui")->AddComponent<GuiScript>();
-  }
+  GuiTest() { script = engine.GetScene().Root().CreateChild("Gui")->AddComponent<GuiScript>(); }
   Gui& GetGui() { return engine.GetGui(); }
   size_t QuadsOf(Color color) const {
     size_t n = 0;
@@ -126,7 +124,8 @@ TEST(GuiInput, APressOnAWindowNeverReachesTheSceneBelow) {
   int guiClicks = 0;
   s->draw = [&](Gui& g) {
     if (!showWindow) return;
-    g.Window(7, kWindow, "Over", [&](int) { guiClicks += g.Button("Here") ? 1 : 0; }, false);
+    g.Window(
+        7, kWindow, "Over", [&](int) { guiClicks += g.Button("Here") ? 1 : 0; }, false);
   };
   GuiHarness h(ui.engine);
   h.Frame();
@@ -151,7 +150,10 @@ TEST(GuiInput, TheLayerGoesOnTopOfTheSceneInDrawListPixels) {
   UiScene ui;
   ui.AddImage(nullptr, "Back", {0, 0}, {640, 1136});
   auto* s = ui.engine.GetScene().Root().CreateChild("Gui")->AddComponent<GuiScript>();
-  s->draw = [](Gui& g) { g.Window(1, kWindow, "Top", [](int) {}, false); };
+  s->draw = [](Gui& g) {
+    g.Window(
+        1, kWindow, "Top", [](int) {}, false);
+  };
   ui.Frame();
   DrawList list;
   DrawCollector collector;
@@ -300,7 +302,10 @@ TEST_F(GuiTest, OnlyADraggableWindowMovesAndOnlyByItsTitleBar) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Rect rect = kWindow;
-    script->draw = [&](Gui& g) { rect = g.Window(1, rect, "W", [](int) {}, c.draggable); };
+    script->draw = [&](Gui& g) {
+      rect = g.Window(
+          1, rect, "W", [](int) {}, c.draggable);
+    };
     gui.Frame();
     gui.Press(c.grab);
     gui.MoveTo(c.grab + Vec2{-30.0f, 50.0f});

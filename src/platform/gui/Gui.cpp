@@ -3,13 +3,14 @@
 //
 // Sections: construction and frame · pointer input · windows and groups · controls ·
 // building helpers.
+#include "platform/gui/Gui.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
-#include "platform/gui/Gui.h"
 #include "platform/scene/TextMeasurer.h"
 
 namespace eng {
@@ -256,8 +257,8 @@ bool Gui::BeginWindow(int id, Rect& rect, std::string_view title, bool draggable
   m_WindowId = id;
   m_Sequence = 0;
   const uint64_t key = NextKey();
-  const bool dragged = draggable && m_ActiveKey == key && m_PressInTitle &&
-                       FindShown(key, Kind::Window) != nullptr;
+  const bool dragged =
+      draggable && m_ActiveKey == key && m_PressInTitle && FindShown(key, Kind::Window) != nullptr;
   if (dragged) {
     // The title bar always stays within reach.
     const float grip = std::min(rect.width, Px(40.0f));
@@ -331,9 +332,7 @@ void Gui::EndScrollView() { CloseGroup(Kind::ScrollView); }
 
 // ---- Controls ----
 
-void Gui::Label(std::string_view text, GuiOptions options) {
-  Label(text, m_ContentColor, options);
-}
+void Gui::Label(std::string_view text, GuiOptions options) { Label(text, m_ContentColor, options); }
 
 void Gui::Label(std::string_view text, Color color, GuiOptions options) {
   if (!CanAdd()) return;
@@ -375,7 +374,8 @@ bool Gui::AddControl(Kind kind, bool on, const GuiContent& content, const GuiOpt
 void Gui::Space(float pixels) {
   if (!CanAdd()) return;
   const int index = AddItem(Kind::Space, {false, false, 0.0f, 0.0f});
-  m_Items[static_cast<size_t>(index)].amount = std::isfinite(pixels) ? std::max(0.0f, pixels) : 0.0f;
+  m_Items[static_cast<size_t>(index)].amount =
+      std::isfinite(pixels) ? std::max(0.0f, pixels) : 0.0f;
 }
 
 // ---- Building helpers ----
@@ -398,7 +398,8 @@ bool Gui::CanAdd() {
 
 bool Gui::CanNest() {
   if (m_Stack.size() < static_cast<size_t>(kMaxNesting)) return true;
-  Report(kTooDeep, "GUI rows, columns and scroll views nest too deep; the inner ones are flattened");
+  Report(kTooDeep,
+         "GUI rows, columns and scroll views nest too deep; the inner ones are flattened");
   ++m_Skipped;
   return false;
 }

@@ -165,7 +165,16 @@ class Gui final : private PointerOverlay {
   Color ContentColor() const { return m_ContentColor; }
 
  private:
-  enum class Kind : uint8_t { Window, Vertical, Horizontal, ScrollView, Label, Button, Toggle, Space };
+  enum class Kind : uint8_t {
+    Window,
+    Vertical,
+    Horizontal,
+    ScrollView,
+    Label,
+    Button,
+    Toggle,
+    Space
+  };
 
   // One entry of this frame's layout tree.
   struct Item {
@@ -184,13 +193,13 @@ class Gui final : private PointerOverlay {
     bool on = false;
     bool wrap = false;
     bool expandsHeight = false;  // Itself or something inside it.
-    float amount = 0.0f;  // Spaces: their length.
+    float amount = 0.0f;         // Spaces: their length.
     Vec2 natural;
     float minWidth = 0.0f;
     float contentMin = 0.0f;  // Scroll views: the narrowest their contents can be.
-    Rect rect;     // Top-left GUI pixels.
-    Vec2 scroll;   // Scroll views: the offset drawn.
-    Vec2 content;  // Scroll views: the size of what scrolls.
+    Rect rect;                // Top-left GUI pixels.
+    Vec2 scroll;              // Scroll views: the offset drawn.
+    Vec2 content;             // Scroll views: the size of what scrolls.
   };
 
   // A control as a frame showed it, for judging the next frame's input.
@@ -253,7 +262,9 @@ class Gui final : private PointerOverlay {
   void Report(Misuse misuse, const char* message);
   // Between the draw list's bottom-left, Y-up pixels and the GUI's top-left, Y-down ones.
   Vec2 ToGui(Vec2 screen) const { return {screen.x, m_ScreenSize.y - screen.y}; }
-  Rect ToDraw(const Rect& r) const { return {r.x, m_ScreenSize.y - r.y - r.height, r.width, r.height}; }
+  Rect ToDraw(const Rect& r) const {
+    return {r.x, m_ScreenSize.y - r.y - r.height, r.width, r.height};
+  }
 
   // Layout and drawing (GuiLayout.cpp)
   void ResolveWindow(int window);

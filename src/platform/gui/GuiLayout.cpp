@@ -172,7 +172,8 @@ void Gui::AssignWidth(int index, float width) {
       const float spare = inner - natural - gaps;
       // Spare width goes to the controls that expand; a shortfall is taken from those that
       // can shrink (wrapping labels, scroll views), in proportion to what each can give.
-      const float share = spare > 0.0f && expanders > 0 ? spare / static_cast<float>(expanders) : 0.0f;
+      const float share =
+          spare > 0.0f && expanders > 0 ? spare / static_cast<float>(expanders) : 0.0f;
       const float shrink = spare < 0.0f && slack > 0.0f ? std::min(1.0f, -spare / slack) : 0.0f;
       for (int c = item.firstChild; c >= 0; c = m_Items[static_cast<size_t>(c)].next) {
         const Item& child = m_Items[static_cast<size_t>(c)];
@@ -339,7 +340,8 @@ void Gui::Emit(int index, const Rect& clip) {
       if (item.content.y > viewport.height && viewport.height > 0.0f) {
         const Rect track{viewport.XMax(), viewport.y, std::min(bar, item.rect.width),
                          viewport.height};
-        const float thumb = std::max(2.0f * bar, viewport.height * viewport.height / item.content.y);
+        const float thumb =
+            std::max(2.0f * bar, viewport.height * viewport.height / item.content.y);
         const float travel = std::max(0.0f, viewport.height - thumb);
         const float at = item.scroll.y / (item.content.y - viewport.height);
         EmitQuad(track, m_Skin.scrollTrack, clip);
@@ -363,8 +365,9 @@ void Gui::Emit(int index, const Rect& clip) {
       break;
     case Kind::Button: {
       RecordShown(item, clip.Intersect(item.rect));
-      const Color face =
-          item.pressed ? m_Skin.buttonPressed : item.hot ? m_Skin.buttonHover : m_Skin.button;
+      const Color face = item.pressed ? m_Skin.buttonPressed
+                         : item.hot   ? m_Skin.buttonHover
+                                      : m_Skin.button;
       EmitQuad(item.rect, face, clip);
       EmitText(item.text, item.textLength, Inset(item.rect, {pad, 0.0f, pad, 0.0f}), item.color,
                TextAnchor::MiddleCenter, false, clip);
@@ -374,11 +377,13 @@ void Gui::Emit(int index, const Rect& clip) {
       RecordShown(item, clip.Intersect(item.rect));
       const float side = std::min(LineHeight(), item.rect.height);
       const Rect box{item.rect.x + pad, item.rect.y + (item.rect.height - side) * 0.5f, side, side};
-      const Color face =
-          item.pressed ? m_Skin.buttonPressed : item.hot ? m_Skin.buttonHover : m_Skin.toggleBox;
+      const Color face = item.pressed ? m_Skin.buttonPressed
+                         : item.hot   ? m_Skin.buttonHover
+                                      : m_Skin.toggleBox;
       EmitQuad(box, face, clip);
-      if (item.on) EmitQuad(Inset(box, {side * 0.25f, side * 0.25f, side * 0.25f, side * 0.25f}),
-                            m_Skin.toggleCheck, clip);
+      if (item.on)
+        EmitQuad(Inset(box, {side * 0.25f, side * 0.25f, side * 0.25f, side * 0.25f}),
+                 m_Skin.toggleCheck, clip);
       const float textLeft = box.XMax() + pad;
       EmitText(item.text, item.textLength,
                {textLeft, item.rect.y, std::max(0.0f, item.rect.XMax() - textLeft - pad),
@@ -434,8 +439,8 @@ void Gui::EmitQuad(const Rect& rect, Color color, const Rect& clip) {
   item.clip = ToDraw(clip);
 }
 
-void Gui::EmitText(uint32_t text, uint32_t length, const Rect& rect, Color color,
-                   TextAnchor anchor, bool wrap, const Rect& clip) {
+void Gui::EmitText(uint32_t text, uint32_t length, const Rect& rect, Color color, TextAnchor anchor,
+                   bool wrap, const Rect& clip) {
   if (length == 0 || IsEmpty(clip.Intersect(rect))) return;
   m_LayerTexts.push_back({m_Layer.Size(), text, length});
   DrawItem& item = m_Layer.Add();
