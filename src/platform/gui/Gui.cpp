@@ -45,8 +45,8 @@ void Gui::BeginFrame() {
   m_InPass = true;
   m_ScreenSize = m_Engine.Config().screenSize;
   m_Scale = std::max(0.5f, m_ScreenSize.x / 640.0f);
-  m_Scratch.assign("Ag");
-  m_LineHeight = std::max(1.0f, m_Engine.GetTextMeasurer().Measure(m_Scratch, Style(), 0.0f).y);
+  m_TextSizes.NextFrame(m_Engine.GetTextMeasurer());
+  m_LineHeight = std::max(1.0f, m_TextSizes.Measure("Ag", Style(), 0.0f, m_Scratch).y);
 
   m_Items.clear();
   m_Stack.clear();

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/gui/TextSizeCache.h"
 #include "platform/input/Input.h"
 #include "platform/scene/DrawList.h"
 
@@ -194,6 +195,7 @@ class Gui final : private PointerOverlay {
     bool wrap = false;
     bool expandsHeight = false;  // Itself or something inside it.
     float amount = 0.0f;         // Spaces: their length.
+    float textWidth = 0.0f;      // Labels: the text's unwrapped width.
     Vec2 natural;
     float minWidth = 0.0f;
     float contentMin = 0.0f;  // Scroll views: the narrowest their contents can be.
@@ -301,6 +303,7 @@ class Gui final : private PointerOverlay {
   int m_Skipped = 0;        // Groups not opened (too deep) whose End is still to come.
   std::string m_Chars;      // Every caption, label and tooltip of the frame.
   std::string m_Scratch;    // One text at a time, for the measurer.
+  TextSizeCache m_TextSizes;
   Color m_ContentColor = Color::White();
   int m_TooltipItem = -1;
   uint32_t m_TooltipText = 0;

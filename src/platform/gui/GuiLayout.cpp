@@ -37,8 +37,8 @@ Rect Inset(const Rect& r, const Insets& in) {
 TextStyle Gui::Style() const { return {Px(m_Skin.fontSize), false, 1.0f}; }
 
 Vec2 Gui::MeasureText(uint32_t text, uint32_t length, float wrapWidth) {
-  m_Scratch.assign(m_Chars, text, length);
-  Vec2 size = m_Engine.GetTextMeasurer().Measure(m_Scratch, Style(), wrapWidth);
+  const std::string_view view(m_Chars.data() + text, length);
+  Vec2 size = m_TextSizes.Measure(view, Style(), wrapWidth, m_Scratch);
   size.y = std::max(size.y, LineHeight());  // An empty label still takes a line.
   return size;
 }
@@ -61,10 +61,13 @@ void Gui::MeasureWidth(int index) {
   const bool inRow =
       item.parent >= 0 && m_Items[static_cast<size_t>(item.parent)].kind == Kind::Horizontal;
   switch (item.kind) {
-    case Kind::Label:
-      item.natural.x = MeasureText(item.text, item.textLength, 0.0f).x;
+    case Kind::Label: {
+      // The unwrapped height stands until the label turns out narrower than its text.
+      item.natural = MeasureText(item.text, item.textLength, 0.0f);
+      item.textWidth = item.natural.x;
       item.minWidth = item.wrap ? std::min(item.natural.x, Px(m_Skin.fontSize)) : item.natural.x;
       break;
+    }
     case Kind::Button:
       item.natural.x = MeasureText(item.text, item.textLength, 0.0f).x + 2.0f * pad;
       item.minWidth = item.natural.x;
@@ -201,8 +204,9 @@ void Gui::MeasureHeight(int index) {
       item.parent >= 0 && m_Items[static_cast<size_t>(item.parent)].kind == Kind::Horizontal;
   switch (item.kind) {
     case Kind::Label:
-      item.natural.y =
-          MeasureText(item.text, item.textLength, item.wrap ? item.rect.width : 0.0f).y;
+      if (item.wrap && item.textWidth > item.rect.width) {
+        item.natural.y = MeasureText(item.text, item.textLength, item.rect.width).y;
+      }
       break;
     case Kind::Button:
     case Kind::Toggle:
