@@ -19,6 +19,13 @@ using eng::Color;
 using eng::LogType;
 using eng::Vec2;
 
+// "m" + number, built in place (g++ 12 warns falsely about `"m" + std::to_string(i)`).
+std::string Numbered(int i) {
+  std::string text = "m";
+  text += std::to_string(i);
+  return text;
+}
+
 eng::EngineConfig Screen(Vec2 size) {
   eng::EngineConfig config;
   config.screenSize = size;
@@ -75,10 +82,10 @@ TEST_F(LogToScreenTest, TheCapDropsTheOldestAndOnlyWhenRestricted) {
     console->logs.clear();
     console->restrictLogCount = c.restrict;
     console->maxLogs = c.maxLogs;
-    for (int i = 0; i < c.messages; ++i) eng::Log::Info("m" + std::to_string(i));
+    for (int i = 0; i < c.messages; ++i) eng::Log::Info(Numbered(i));
     ASSERT_EQ(console->logs.size(), c.kept);
     EXPECT_EQ(console->logs.front().message, c.oldest);
-    EXPECT_EQ(console->logs.back().message, "m" + std::to_string(c.messages - 1));
+    EXPECT_EQ(console->logs.back().message, Numbered(c.messages - 1));
   }
 }
 

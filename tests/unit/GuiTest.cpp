@@ -285,6 +285,11 @@ TEST_F(GuiTest, TooltipOfTheHoveredOrPressedControl) {
   EXPECT_EQ(GetGui().ShownTooltip(), "Clear the contents of the console.")
       << "a held press keeps its control's tooltip";
   gui.Release({320.0f, 900.0f});
+
+  gui.Tap(gui.CentreOf("Clear"));
+  EXPECT_EQ(GetGui().ShownTooltip(), "") << "a lifted finger leaves no tooltip behind";
+  gui.MoveTo(gui.CentreOf("Clear") + Vec2{1.0f, 0.0f});
+  EXPECT_EQ(GetGui().ShownTooltip(), "Clear the contents of the console.");
 }
 
 TEST_F(GuiTest, OnlyADraggableWindowMovesAndOnlyByItsTitleBar) {

@@ -124,6 +124,7 @@ void Gui::OnPointerEvent(Phase phase, Vec2 screen) {
     Log::Warning("GUI: too many pointer presses queued; the backlog was dropped");
     m_Pending.clear();
     m_Held = phase == Phase::Down;
+    m_Hovering = false;
     m_ActiveKey = 0;
     m_PressInTitle = false;
     m_Pointer = point;
@@ -146,6 +147,7 @@ void Gui::TakeInput() {
     const PendingEvent& e = m_Pending[used];
     if (e.phase == Phase::Move) {
       if (m_Held) m_DragDelta += e.position - m_Pointer;
+      m_Hovering = !m_Held;
       m_Pointer = e.position;
       continue;
     }
@@ -166,6 +168,7 @@ void Gui::TakeInput() {
     m_DragDelta += e.position - m_Pointer;
     m_Pointer = e.position;
     m_Held = false;
+    m_Hovering = false;  // A lifted finger hovers nowhere; a mouse hovers again once it moves.
     m_Released = true;
     const Shown* under = ShownControlAt(e.position);
     const bool clickable =
@@ -174,7 +177,7 @@ void Gui::TakeInput() {
   }
   m_Pending.erase(m_Pending.begin(), m_Pending.begin() + static_cast<std::ptrdiff_t>(used));
 
-  const Shown* hovered = m_Held ? nullptr : ShownControlAt(m_Pointer);
+  const Shown* hovered = m_Held || !m_Hovering ? nullptr : ShownControlAt(m_Pointer);
   m_HotKey = m_Held ? m_ActiveKey : (hovered != nullptr ? hovered->key : 0);
 
   m_WheelKey = 0;

@@ -327,6 +327,7 @@ class Gui final : private PointerOverlay {
   Vec2 m_Pointer;
   Vec2 m_DragDelta;
   bool m_Held = false;
+  bool m_Hovering = false;  // Moved without a press since the last release.
   bool m_Pressed = false;   // This pass took in a press.
   bool m_Released = false;  // This pass took in a release.
   bool m_PressInTitle = false;
