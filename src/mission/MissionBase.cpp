@@ -54,8 +54,8 @@ void MissionBase::ScroolPanel(int index) {
   }
   // A new scroll takes over from one still running, so quick taps end on the right panel.
   m_ScrollTween.Kill();
-  m_ScrollTween =
-      eng::tween::AnchorPosX(*row, -kPanelWidth * static_cast<float>(m_PanelIndexValue), kScrollSeconds);
+  m_ScrollTween = eng::tween::AnchorPosX(*row, -kPanelWidth * static_cast<float>(m_PanelIndexValue),
+                                         kScrollSeconds);
 }
 
 bool MissionBase::IsLoaded() const {

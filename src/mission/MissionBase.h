@@ -51,7 +51,9 @@ class MissionBase : public eng::Component {
   // this mission has been closed by then.
   void DelayStart(float time, Action action);
   void DelayStart(int frame, Action action);
-  void DelayStart(double time, Action action) { DelayStart(static_cast<float>(time), std::move(action)); }
+  void DelayStart(double time, Action action) {
+    DelayStart(static_cast<float>(time), std::move(action));
+  }
 
   // True once an outcome was reported in this mission's life.
   bool HasOutcome() const { return m_OutcomeReported; }

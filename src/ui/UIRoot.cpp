@@ -165,7 +165,8 @@ void UIRoot::OpenPop(Action Close) {
   const bool coverShown = m_OtherCloseGo && m_OtherCloseGo->ActiveSelf();
   if (!coverShown) {
     if (WindowManager* windows = WindowManager::Instance) {
-      if (auto* bag = RoleOf<BagWindow>(windows->FindWindow(WindowName::Window_Bag))) bag->CloseBig();
+      if (auto* bag = RoleOf<BagWindow>(windows->FindWindow(WindowName::Window_Bag)))
+        bag->CloseBig();
     }
     ShowCover(true);
   }
@@ -304,7 +305,8 @@ void UIRoot::Btn_ScroolPage(int index) {
 
 void UIRoot::Btn_OpenMenu() {
   PlayButtonSound();
-  if (WindowManager::Instance != nullptr) WindowManager::Instance->OpenWindow(WindowName::Window_Menu);
+  if (WindowManager::Instance != nullptr)
+    WindowManager::Instance->OpenWindow(WindowName::Window_Menu);
 }
 
 }  // namespace nudge
