@@ -9,6 +9,7 @@
 #include "app/Backends.h"
 #include "app/SceneFile.h"
 #include "platform/Engine.h"
+#include "platform/gui/Gui.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -286,12 +287,18 @@ void App::StepFrame() {
     m_LastFrameTime = now;
   }
   m_Engine->Frame(delta);
-  m_Collector.Build(m_Engine->GetScene(), m_DrawList);
+  BuildDrawList();
   m_Setup.backend->Present(m_DrawList);
 }
 
-bool App::SaveScreenshot(const std::string& path) {
+void App::BuildDrawList() {
   m_Collector.Build(m_Engine->GetScene(), m_DrawList);
+  // The immediate-mode GUI (the developer console) draws above the scene.
+  m_Engine->GetGui().AppendTo(m_DrawList);
+}
+
+bool App::SaveScreenshot(const std::string& path) {
+  BuildDrawList();
   return m_Setup.backend->SaveScreenshot(m_DrawList, path);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/Engine.h"
 
 #include "platform/core/Log.h"
+#include "platform/gui/Gui.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/TextMeasurer.h"
@@ -23,6 +24,7 @@ Engine::Engine(EngineConfig config, Services services)
   m_Scene = std::make_unique<Scene>(this);
   m_Tweens = std::make_unique<TweenManager>(*this);
   m_Input = std::make_unique<Input>(*this);
+  m_Gui = std::make_unique<Gui>(*this);
 }
 
 Engine::~Engine() {
@@ -54,7 +56,9 @@ void Engine::Frame(float deltaSeconds) {
   m_Routines.StepAll();
   m_Tweens->Update(deltaSeconds);
   m_Scene->RunLayout();
+  m_Gui->BeginFrame();
   m_Scene->RunGUI();
+  m_Gui->EndFrame();
   m_Scene->FlushDestroyed();
 }
 

@@ -11,7 +11,8 @@
 //   7. tweens
 //   8. layout, then the immediate-mode GUI pass
 //   9. destroyed nodes freed
-// The app builds the draw list and presents it after Frame returns.
+// The app builds the draw list, appends the GUI layer (GetGui().AppendTo) and
+// presents it after Frame returns.
 #pragma once
 
 #include <memory>
@@ -25,6 +26,7 @@
 
 namespace eng {
 
+class Gui;
 class Scene;
 class TweenManager;
 class Input;
@@ -52,6 +54,9 @@ class Engine {
   RoutineRunner& Routines() { return m_Routines; }
   TweenManager& Tweens() { return *m_Tweens; }
   Input& GetInput() { return *m_Input; }
+  // The immediate-mode GUI that components draw with in OnGUI; the app appends its
+  // layer after the scene's draw list.
+  Gui& GetGui() { return *m_Gui; }
   Random& GetRandom() { return m_Random; }
   const EngineConfig& Config() const { return m_Config; }
   void SetScreenSize(Vec2 pixels) { m_Config.screenSize = pixels; }
@@ -80,6 +85,7 @@ class Engine {
   std::unique_ptr<Scene> m_Scene;
   std::unique_ptr<TweenManager> m_Tweens;
   std::unique_ptr<Input> m_Input;
+  std::unique_ptr<Gui> m_Gui;  // After the input: it registers there as the pointer overlay.
   std::unique_ptr<TextMeasurer> m_DefaultMeasurer;
   const TextMeasurer* m_TextMeasurer = nullptr;
   float m_PhysicsAccumulator = 0.0f;

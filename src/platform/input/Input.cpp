@@ -33,6 +33,18 @@ Component* FindHandler(Node* node, uint32_t kinds) {
 Input::Input(Engine& engine) : m_Engine(engine), m_Raycaster(std::make_unique<Raycaster>()) {}
 Input::~Input() = default;
 
+PointerOverlay::Phase Input::OverlayPhase(EventType type) {
+  switch (type) {
+    case EventType::Down:
+      return PointerOverlay::Phase::Down;
+    case EventType::Move:
+      return PointerOverlay::Phase::Move;
+    case EventType::Up:
+      return PointerOverlay::Phase::Up;
+  }
+  return PointerOverlay::Phase::Move;
+}
+
 void Input::QueuePointerDown(Vec2 screen) { Queue(EventType::Down, screen); }
 void Input::QueuePointerMove(Vec2 screen) { Queue(EventType::Move, screen); }
 void Input::QueuePointerUp(Vec2 screen) { Queue(EventType::Up, screen); }
@@ -66,6 +78,7 @@ void Input::DispatchEvents() {
   // Events that handlers queue now are routed next frame.
   m_Processing.swap(m_Queue);
   for (const RawEvent& event : m_Processing) {
+    if (m_Overlay != nullptr) m_Overlay->OnPointerEvent(OverlayPhase(event.type), event.position);
     switch (event.type) {
       case EventType::Down:
         Press(event.position);
@@ -98,7 +111,9 @@ void Input::Press(Vec2 screen) {
   m_Position = screen;
   m_PressPosition = screen;
   m_Delta = {};
-  Node* graphic = TopmostGraphicAt(screen);
+  // A captured press has no scene targets, so its drag and release reach nothing either.
+  m_PressCaptured = m_Overlay != nullptr && m_Overlay->CapturesPress(screen);
+  Node* graphic = m_PressCaptured ? nullptr : TopmostGraphicAt(screen);
   m_PressedGraphic = graphic;
   // Every target of this press is chosen now, before any handler can change the scene.
   Handle<Component> downTarget = FindHandler(graphic, kPointerDown);
@@ -140,6 +155,7 @@ void Input::Release(Vec2 screen, bool allowClick) {
 
 void Input::ClearPress() {
   m_Dragging = false;
+  m_PressCaptured = false;
   m_PressedGraphic.Reset();
   m_UpTarget.Reset();
   m_ClickTarget.Reset();

@@ -24,6 +24,8 @@
 // A move without a press only updates the position (a mouse hovering). A press
 // while pressed ends the first press without a click; a release without a press
 // and positions that are not finite numbers are logged and dropped.
+// A pointer overlay (the immediate-mode GUI) hears every event first and may keep
+// a press, with its drag and release, away from the scene.
 #pragma once
 
 #include <cstddef>
@@ -40,6 +42,18 @@ class Engine;
 class Component;
 class Node;
 class Raycaster;
+
+// Something drawn above the whole scene that sees the pointer first.
+class PointerOverlay {
+ public:
+  enum class Phase { Down, Move, Up };
+  virtual ~PointerOverlay() = default;
+  // Asked for each press before the scene is hit-tested: true keeps this press, its
+  // drag and its release from every scene object.
+  virtual bool CapturesPress(Vec2 screen) = 0;
+  // Every raw pointer event as it is routed, captured or not.
+  virtual void OnPointerEvent(Phase phase, Vec2 screen) = 0;
+};
 
 class Input {
  public:
@@ -66,6 +80,11 @@ class Input {
   Vec2 PointerPosition() const;
   // True between a drag's begin and its end.
   bool Dragging() const { return m_Dragging; }
+  // True while the current press belongs to the pointer overlay.
+  bool PressCaptured() const { return m_PressCaptured; }
+
+  // At most one overlay; null removes it.
+  void SetPointerOverlay(PointerOverlay* overlay) { m_Overlay = overlay; }
 
   // Device acceleration in g, gravity included (upright portrait: 0, -1, 0).
   void SetAcceleration(Vec3 g);
@@ -82,6 +101,7 @@ class Input {
     Vec2 position;
   };
 
+  static PointerOverlay::Phase OverlayPhase(EventType type);
   void Queue(EventType type, Vec2 screen);
   void Press(Vec2 screen);
   void Move(Vec2 screen);
@@ -99,6 +119,8 @@ class Input {
   bool m_PressedThisFrame = false;
   bool m_Held = false;
   bool m_Dragging = false;
+  bool m_PressCaptured = false;
+  PointerOverlay* m_Overlay = nullptr;
   Vec2 m_Position;
   Vec2 m_PressPosition;
   Vec2 m_Delta;

@@ -75,6 +75,11 @@ void Image::CollectDraw(DrawList& list, const Affine2& toScreen) const {
   item.fillClockwise = fillClockwise;
 }
 
+uint64_t Texture::NextVersion() {
+  static uint64_t next = 0;
+  return ++next;
+}
+
 Texture::Texture(int width, int height) : m_Width(width), m_Height(height) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
     Log::Error("Texture of " + std::to_string(width) + " x " + std::to_string(height) +

@@ -75,7 +75,9 @@ class Texture {
   Color GetPixel(int x, int y) const;
   void SetPixel(int x, int y, const Color& color);
   // Marks the pixels changed; the backend uploads them before the next draw.
-  void Apply() { ++m_Version; }
+  void Apply() { m_Version = NextVersion(); }
+  // Unique across every texture of the run, so a backend's cache keyed by address
+  // and version never mistakes a new texture at a freed one's address for the old.
   uint64_t Version() const { return m_Version; }
   // Row 0 is the bottom row; RGBA8, four bytes a pixel.
   const std::vector<uint8_t>& Pixels() const { return m_Pixels; }
@@ -86,7 +88,8 @@ class Texture {
   int m_Width;
   int m_Height;
   std::vector<uint8_t> m_Pixels;
-  uint64_t m_Version = 1;
+  static uint64_t NextVersion();
+  uint64_t m_Version = NextVersion();
 };
 
 class RawImage : public Graphic {
