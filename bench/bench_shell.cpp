@@ -1,12 +1,10 @@
 // The game shell: a start-up to the start window, an idle frame of a loaded
 // mission (and its heap allocations: a steady frame should make none), and a
 // restart of a mission from its template.
+#include "support/AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "game/AppConst.h"
@@ -20,20 +18,6 @@
 #include "platform/resources/Resources.h"
 #include "platform/scenario/GameHost.h"
 
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -86,14 +70,14 @@ void BM_MissionIdleFrame(benchmark::State& state) {
   Life life(kFixtureScene);
   nudge::GameManager::Instance->StartMission(nudge::MissionName::Mission2);
   for (int i = 0; i < 180; ++i) life.engine.Frame(kFrame);  // Intro fade over.
-  const long long before = gAllocations.load();
+  const long long before = bench::AllocationCount();
   long long frames = 0;
   for (auto _ : state) {
     life.engine.Frame(kFrame);
     ++frames;
   }
   state.counters["allocs/frame"] =
-      static_cast<double>(gAllocations.load() - before) / static_cast<double>(frames);
+      static_cast<double>(bench::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_MissionIdleFrame)->Unit(benchmark::kMicrosecond);
 
