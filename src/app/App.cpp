@@ -9,6 +9,7 @@
 #include "app/Backends.h"
 #include "app/SceneFile.h"
 #include "platform/Engine.h"
+#include "platform/gui/Gui.h"
 #include "platform/backend/Backend.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -143,6 +144,11 @@ int Run(const AppOptions& options, const AppHooks& hooks) {
   }
 
   AppOptions effective = options;
+  // The player's settings file; scripted runs keep the built-in settings. The
+  // language: --lang, else the settings file's, else the device's.
+  const std::string settingsLanguage =
+      game && !options.Scripted() ? game->ReadSettings(dataDir.string()) : std::string();
+  if (effective.language.empty()) effective.language = settingsLanguage;
   if (effective.language.empty()) effective.language = options.Scripted() ? "en" : DeviceLanguage();
 
   BackendChoice choice = MakeBackend(effective, assetsRoot);
@@ -286,12 +292,18 @@ void App::StepFrame() {
     m_LastFrameTime = now;
   }
   m_Engine->Frame(delta);
-  m_Collector.Build(m_Engine->GetScene(), m_DrawList);
+  BuildDrawList();
   m_Setup.backend->Present(m_DrawList);
 }
 
-bool App::SaveScreenshot(const std::string& path) {
+void App::BuildDrawList() {
   m_Collector.Build(m_Engine->GetScene(), m_DrawList);
+  // The immediate-mode GUI (the developer console) draws above the scene.
+  m_Engine->GetGui().AppendTo(m_DrawList);
+}
+
+bool App::SaveScreenshot(const std::string& path) {
+  BuildDrawList();
   return m_Setup.backend->SaveScreenshot(m_DrawList, path);
 }
 

@@ -72,6 +72,8 @@ class App final : public eng::ScenarioApp {
  private:
   bool BootScene();
   bool BootBareScene();
+  // The scene and, above it, the immediate-mode GUI.
+  void BuildDrawList();
 
   Setup m_Setup;
   std::unique_ptr<eng::Engine> m_Engine;

@@ -8,7 +8,7 @@ namespace nudge {
 enum class AudioName { BGM, Button, Failed, Pickup, Success, WakeUp };
 
 inline constexpr std::array<AudioName, 6> kAllAudioNames = {
-    AudioName::BGM, AudioName::Button, AudioName::Failed,
+    AudioName::BGM,    AudioName::Button,  AudioName::Failed,
     AudioName::Pickup, AudioName::Success, AudioName::WakeUp,
 };
 

@@ -32,7 +32,9 @@ class CoroutineManager final : public eng::Component {
   // Runs `Action` once, in the first frame at or after `Time` seconds of game time
   // from now; never inside this call, even for 0.
   void DelayStart(float Time, Task Action);
-  void DelayStart(double Time, Task Action) { DelayStart(static_cast<float>(Time), std::move(Action)); }
+  void DelayStart(double Time, Task Action) {
+    DelayStart(static_cast<float>(Time), std::move(Action));
+  }
 
   // The routine bodies behind the two DelayStart forms.
   static eng::Routine Delay(int Frame, Task Action);

@@ -46,8 +46,10 @@ std::string MissionLabel(const MissionBase& mission) { return ToString(mission.m
 // The window `name` for a scoped target: created or not, never another one.
 GameAnswer ScopedWindow(const std::string& name, WindowBase*& window) {
   const std::optional<WindowName> parsed = ParseWindowName(name);
-  if (!parsed || *parsed == WindowName::None) return GameAnswer::Error("no window is named " + name);
-  window = WindowManager::Instance != nullptr ? WindowManager::Instance->FindWindow(*parsed) : nullptr;
+  if (!parsed || *parsed == WindowName::None)
+    return GameAnswer::Error("no window is named " + name);
+  window =
+      WindowManager::Instance != nullptr ? WindowManager::Instance->FindWindow(*parsed) : nullptr;
   if (window == nullptr) return GameAnswer::Error("window " + name + " was never created");
   return GameAnswer::Done();
 }
@@ -74,16 +76,12 @@ void NudgeHost::RegisterComponents(eng::ComponentRegistry& registry) {
   RegisterGameComponents(registry);
 }
 
-void NudgeHost::LoadSettingsOnce(const eng::GameBoot& boot) {
-  if (m_SettingsRead) return;
-  m_SettingsRead = true;
-  // Scripted runs play with the built-in settings, so a local settings file cannot
-  // change what a script sees.
-  if (boot.scripted) return;
-  const fs::path file = fs::path(boot.resources->Root()) / kSettingsFile;
+std::string NudgeHost::ReadSettings(const std::string& dataDir) {
+  const fs::path file = fs::path(dataDir) / kSettingsFile;
   std::error_code error;
-  if (!fs::exists(file, error)) return;
+  if (dataDir.empty() || !fs::exists(file, error)) return {};
   if (AppConst::LoadSettings(file.string())) eng::Log::Info("Settings read from " + file.string());
+  return AppConst::Language;
 }
 
 const eng::Template* NudgeHost::SceneTemplate(const eng::GameBoot& boot) {
@@ -123,7 +121,7 @@ bool NudgeHost::Boot(eng::Engine& engine, const eng::GameBoot& boot) {
   }
   // A new start of the game: the flags begin as a fresh app's would.
   AppConst::ResetFlags();
-  LoadSettingsOnce(boot);
+  if (boot.dev) AppConst::DeveloperMode = true;
 
   const eng::Template* scene = SceneTemplate(boot);
   if (scene == nullptr) return false;
@@ -155,7 +153,8 @@ void NudgeHost::Shutdown() {
   SoundManager::Instance = nullptr;
 }
 
-GameAnswer NudgeHost::SearchLevels(const eng::TargetRef& target, std::vector<eng::SearchLevel>& out) {
+GameAnswer NudgeHost::SearchLevels(const eng::TargetRef& target,
+                                   std::vector<eng::SearchLevel>& out) {
   out.clear();
   UIRoot* overlay = UIRoot::Instance;
   switch (target.scope) {
@@ -174,7 +173,8 @@ GameAnswer NudgeHost::SearchLevels(const eng::TargetRef& target, std::vector<eng
     case eng::TargetRef::Scope::Default:
       break;
   }
-  if (MissionBase* mission = LoadedMission(); mission != nullptr && mission->GetNode().ActiveInHierarchy()) {
+  if (MissionBase* mission = LoadedMission();
+      mission != nullptr && mission->GetNode().ActiveInHierarchy()) {
     out.push_back({"mission " + MissionLabel(*mission), &mission->GetNode()});
   }
   if (WindowManager* windows = WindowManager::Instance; windows != nullptr && windows->m_Root) {
@@ -230,7 +230,8 @@ GameAnswer NudgeHost::Check(const eng::ScriptCommand& command, bool& holds, std:
   const std::string& word = command.word;
   if (word == "window") {
     const std::optional<WindowName> name = ParseWindowName(command.args.at(0));
-    if (!name || *name == WindowName::None) return GameAnswer::Error("no window is named " + command.args[0]);
+    if (!name || *name == WindowName::None)
+      return GameAnswer::Error("no window is named " + command.args[0]);
     const WindowBase* window =
         WindowManager::Instance != nullptr ? WindowManager::Instance->FindWindow(*name) : nullptr;
     const bool open = window != nullptr && window->GetNode().ActiveInHierarchy();
@@ -241,8 +242,9 @@ GameAnswer NudgeHost::Check(const eng::ScriptCommand& command, bool& holds, std:
   if (word == "mission") {
     const MissionBase* mission = LoadedMission();
     got = mission != nullptr ? "mission " + MissionLabel(*mission) : "no mission";
-    holds = command.args.at(0) == "none" ? mission == nullptr
-                                         : mission != nullptr && MissionLabel(*mission) == command.args[0];
+    holds = command.args.at(0) == "none"
+                ? mission == nullptr
+                : mission != nullptr && MissionLabel(*mission) == command.args[0];
     if (command.args[0] != "none" && !ParseMissionName(command.args[0])) {
       return GameAnswer::Error("no mission is named " + command.args[0]);
     }

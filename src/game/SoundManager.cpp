@@ -10,12 +10,18 @@ namespace nudge {
 
 const char* ToString(AudioName name) {
   switch (name) {
-    case AudioName::BGM: return "BGM";
-    case AudioName::Button: return "Button";
-    case AudioName::Failed: return "Failed";
-    case AudioName::Pickup: return "Pickup";
-    case AudioName::Success: return "Success";
-    case AudioName::WakeUp: return "WakeUp";
+    case AudioName::BGM:
+      return "BGM";
+    case AudioName::Button:
+      return "Button";
+    case AudioName::Failed:
+      return "Failed";
+    case AudioName::Pickup:
+      return "Pickup";
+    case AudioName::Success:
+      return "Success";
+    case AudioName::WakeUp:
+      return "WakeUp";
   }
   return "?";
 }

@@ -56,8 +56,8 @@ void MissionBase::ScroolPanel(int index) {
   }
   // A new scroll takes over from one still running, so quick taps end on the right panel.
   m_ScrollTween.Kill();
-  m_ScrollTween =
-      eng::tween::AnchorPosX(*row, -kPanelWidth * static_cast<float>(m_PanelIndexValue), kScrollSeconds);
+  m_ScrollTween = eng::tween::AnchorPosX(*row, -kPanelWidth * static_cast<float>(m_PanelIndexValue),
+                                         kScrollSeconds);
 }
 
 void MissionBase::BlockInput() {
@@ -83,9 +83,8 @@ bool MissionBase::IsLoaded() const {
          MissionManager::Instance->m_MissionNow.Get() == this;
 }
 
-MissionBase::Action MissionBase::GuardedByMission(Action action) const {
-  return [self = eng::Handle<MissionBase>(const_cast<MissionBase*>(this)),
-          action = std::move(action)] {
+MissionBase::Action MissionBase::GuardedByMission(Action action) {
+  return [self = eng::Handle<MissionBase>(this), action = std::move(action)] {
     const MissionBase* mission = self.Get();
     if (mission == nullptr || !mission->IsLoaded()) return;
     action();

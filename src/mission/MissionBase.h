@@ -54,7 +54,9 @@ class MissionBase : public eng::Component {
   // this mission has been closed by then.
   void DelayStart(float time, Action action);
   void DelayStart(int frame, Action action);
-  void DelayStart(double time, Action action) { DelayStart(static_cast<float>(time), std::move(action)); }
+  void DelayStart(double time, Action action) {
+    DelayStart(static_cast<float>(time), std::move(action));
+  }
 
   // True once an outcome was reported in this mission's life.
   bool HasOutcome() const { return m_OutcomeReported; }
@@ -91,7 +93,8 @@ class MissionBase : public eng::Component {
  private:
   // True while this object is the loaded mission (not closed, not replaced).
   bool IsLoaded() const;
-  Action GuardedByMission(Action action) const;
+  // The action, made to do nothing unless this mission is still the loaded one.
+  Action GuardedByMission(Action action);
 
   int m_PanelIndexValue = 0;
   bool m_OutcomeReported = false;

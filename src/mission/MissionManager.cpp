@@ -22,10 +22,11 @@ void MissionManager::OnDestroy() {
 
 void MissionManager::Init() {
   Instance = this;
-  UIRoot* overlay = GameManager::Instance != nullptr ? GameManager::Instance->m_UIRoot.Get()
-                                                     : UIRoot::Instance;
+  UIRoot* overlay =
+      GameManager::Instance != nullptr ? GameManager::Instance->m_UIRoot.Get() : UIRoot::Instance;
   m_Root = overlay != nullptr ? overlay->m_MissionPanel : nullptr;
-  if (!m_Root) eng::Log::Error("MissionManager: the overlay has no mission panel; no mission can open");
+  if (!m_Root)
+    eng::Log::Error("MissionManager: the overlay has no mission panel; no mission can open");
 }
 
 void MissionManager::AddMissionSource(eng::Resources* source) {

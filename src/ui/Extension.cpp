@@ -50,9 +50,13 @@ eng::Tween HideImage(eng::Image& image, bool raycastTarget) {
   return FadeTo(image, 0.0f, raycastTarget);
 }
 eng::Tween ShowText(eng::Text& text) { return FadeTo(text, 1.0f); }
-eng::Tween ShowText(eng::Text& text, bool raycastTarget) { return FadeTo(text, 1.0f, raycastTarget); }
+eng::Tween ShowText(eng::Text& text, bool raycastTarget) {
+  return FadeTo(text, 1.0f, raycastTarget);
+}
 eng::Tween HideText(eng::Text& text) { return FadeTo(text, 0.0f); }
-eng::Tween HideText(eng::Text& text, bool raycastTarget) { return FadeTo(text, 0.0f, raycastTarget); }
+eng::Tween HideText(eng::Text& text, bool raycastTarget) {
+  return FadeTo(text, 0.0f, raycastTarget);
+}
 
 void HideRawImage(eng::RawImage& image) {
   FadeTo(image, 0.0f).OnComplete([node = eng::Handle<eng::Node>(&image.GetNode())] {
@@ -62,8 +66,8 @@ void HideRawImage(eng::RawImage& image) {
 
 void SetText(eng::Text& text, TextID textId) {
   const std::string id = std::to_string(static_cast<int>(textId));
-  text.text = LanguageManager::Instance != nullptr ? LanguageManager::Instance->GetText(id)
-                                                   : std::string();
+  text.text =
+      LanguageManager::Instance != nullptr ? LanguageManager::Instance->GetText(id) : std::string();
 }
 
 eng::Tween PasswordRight(eng::Text& text) {

@@ -21,7 +21,8 @@ void WindowManager::OnDestroy() {
 void WindowManager::Init() {
   Instance = this;
   m_Root = UIRoot::Instance != nullptr ? UIRoot::Instance->m_WindowPanel : nullptr;
-  if (!m_Root) eng::Log::Error("WindowManager: the overlay has no window panel; no window can open");
+  if (!m_Root)
+    eng::Log::Error("WindowManager: the overlay has no window panel; no window can open");
 }
 
 WindowBase* WindowManager::FindWindow(WindowName name) const {
@@ -32,8 +33,9 @@ WindowBase* WindowManager::FindWindow(WindowName name) const {
 WindowBase* WindowManager::Create(WindowName name) {
   const std::string path = AppConst::WindowPath + ToString(name);
   eng::Node* root = m_Root.Get() != nullptr ? &m_Root->GetNode() : nullptr;
-  const eng::Template* source =
-      GameManager::Instance != nullptr ? GameManager::Instance->Assets().LoadTemplate(path) : nullptr;
+  const eng::Template* source = GameManager::Instance != nullptr
+                                    ? GameManager::Instance->Assets().LoadTemplate(path)
+                                    : nullptr;
   if (source == nullptr || root == nullptr) {
     eng::Log::Error(AppConst::WindowPath + "下不存在窗口预制体" + ToString(name));
     return nullptr;

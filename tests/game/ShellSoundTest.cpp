@@ -28,8 +28,8 @@ TEST(ShellSound, EffectsOverlapAndLeaveTheMusicPlaying) {
   sound.PlaySuccess();
   sound.PlayFailed();
   sound.PlayEffect(AudioName::WakeUp);
-  EXPECT_EQ(game.Audio().TakePlayed(),
-            (std::vector<std::string>{"Button", "Button", "Pickup", "Success", "Failed", "WakeUp"}));
+  EXPECT_EQ(game.Audio().TakePlayed(), (std::vector<std::string>{"Button", "Button", "Pickup",
+                                                                 "Success", "Failed", "WakeUp"}));
   EXPECT_TRUE(game.Audio().IsMusicPlaying());
   sound.Stop();
   EXPECT_FALSE(game.Audio().IsMusicPlaying());

@@ -26,6 +26,7 @@ class RecordingSink : public InputSink {
   void Shake(Vec3 jerk) override { log.push_back(jerk.y > 0.0f ? "shake-up" : "shake"); }
   void SetPaused(bool paused) override { log.push_back(paused ? "pause" : "resume"); }
   void RequestScreenshot() override { log.push_back("screenshot"); }
+  void Wheel(Vec2 notches) override { log.push_back(Format("wheel", notches)); }
 
   std::vector<std::string> log;
   Vec3 acceleration{9, 9, 9};
@@ -98,6 +99,18 @@ TEST_F(DesktopInputTest, MouseIsTheFingerInScreenPixelsWithYUp) {
   Send(Mouse(SDL_MOUSEMOTION, 50, 50));  // Hovering is not a finger.
   const std::vector<std::string> expected = {"down(20,1096)", "move(30,1096)", "move(30,1076)",
                                              "up(30,1076)"};
+  EXPECT_EQ(sink.log, expected);
+}
+
+TEST_F(DesktopInputTest, WheelNotchesKeepTheirSignEvenWhenTheSystemFlipsThem) {
+  SDL_Event e{};
+  e.type = SDL_MOUSEWHEEL;
+  e.wheel.y = 2;
+  e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  Send(e);
+  e.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  Send(e);
+  const std::vector<std::string> expected = {"wheel(0,2)", "wheel(0,-2)"};
   EXPECT_EQ(sink.log, expected);
 }
 

@@ -164,6 +164,11 @@ void DesktopInput::Handle(const SDL_Event& event, InputSink& sink) {
       if (m_Source != Source::Touch || event.tfinger.fingerId != m_Finger) break;
       Release(event.tfinger.x * ow, event.tfinger.y * oh, sink);
       break;
+    case SDL_MOUSEWHEEL: {
+      const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      sink.Wheel({static_cast<float>(event.wheel.x) * flip, static_cast<float>(event.wheel.y) * flip});
+      break;
+    }
     case SDL_KEYDOWN:
       Key(event.key, true, sink);
       break;

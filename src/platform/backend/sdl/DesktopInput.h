@@ -20,6 +20,8 @@ class InputSink {
   virtual void Shake(Vec3 jerk) = 0;
   virtual void SetPaused(bool paused) = 0;
   virtual void RequestScreenshot() = 0;
+  // Mouse wheel notches (x right, y away from the player); the console scrolls with them.
+  virtual void Wheel(Vec2 notches) = 0;
 };
 
 // Where the game is drawn inside the window.

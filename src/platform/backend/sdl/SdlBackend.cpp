@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/Engine.h"
+#include "platform/gui/Gui.h"
 #include "platform/backend/sdl/DesktopInput.h"
 #include "platform/backend/sdl/DrawListRenderer.h"
 #include "platform/backend/sdl/TextSystem.h"
@@ -38,6 +39,7 @@ class EngineSink : public sdl::InputSink {
   void Shake(Vec3 jerk) override { m_Engine.GetInput().Shake(jerk); }
   void SetPaused(bool paused) override { m_Engine.SendApplicationPause(paused); }
   void RequestScreenshot() override { m_ScreenshotRequested = true; }
+  void Wheel(Vec2 notches) override { m_Engine.GetGui().QueueWheel(notches); }
 
  private:
   Engine& m_Engine;
