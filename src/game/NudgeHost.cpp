@@ -9,8 +9,10 @@
 #include "game/GameManager.h"
 #include "game/LanguageManager.h"
 #include "game/SoundManager.h"
+#include "mission/GetItem.h"
 #include "mission/MissionBase.h"
 #include "mission/MissionManager.h"
+#include "mission/Window_Bag.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Files.h"
@@ -65,6 +67,46 @@ std::string DialogText(const UIRoot& overlay) {
   const std::string title = overlay.m_CWTitleText ? overlay.m_CWTitleText->text : std::string();
   const std::string content = overlay.m_CWContent ? overlay.m_CWContent->text : std::string();
   return "dialog \"" + title + "\" / \"" + content + "\"";
+}
+
+Window_Bag* Bag() {
+  return WindowManager::Instance != nullptr
+             ? dynamic_cast<Window_Bag*>(WindowManager::Instance->FindWindow(WindowName::Window_Bag))
+             : nullptr;
+}
+
+// "bag Key, Hammer" or "an empty bag".
+std::string BagText(const std::vector<const BagItem*>& slots) {
+  if (slots.empty()) return "an empty bag";
+  std::string text = "bag ";
+  for (size_t i = 0; i < slots.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += slots[i]->Info()->m_ItemName;
+  }
+  return text;
+}
+
+GameAnswer FindPickUp(const std::string& name, eng::Node*& node) {
+  MissionBase* mission = LoadedMission();
+  if (mission == nullptr) return GameAnswer::Error("no mission is loaded");
+  std::vector<GetItem*> pickUps;
+  mission->GetNode().GetComponentsInChildren(pickUps);
+  std::string paths;
+  for (GetItem* pickUp : pickUps) {
+    if (!pickUp->Enabled() || pickUp->m_ItemInfo.m_ItemName != name) continue;
+    if (node != nullptr) {
+      paths += ", " + pickUp->GetNode().PathFrom(&mission->GetNode());
+      continue;
+    }
+    node = &pickUp->GetNode();
+    paths = node->PathFrom(&mission->GetNode());
+  }
+  if (node == nullptr) return GameAnswer::Error("no active pick-up of an item named " + name);
+  if (paths.find(", ") != std::string::npos) {
+    node = nullptr;
+    return GameAnswer::Error("more than one active pick-up of " + name + ": " + paths);
+  }
+  return GameAnswer::Done();
 }
 
 }  // namespace
@@ -210,9 +252,23 @@ GameAnswer NudgeHost::FieldOwner(const eng::TargetRef& target, eng::Component*& 
   return owner != nullptr ? GameAnswer::Done() : GameAnswer::Error("no mission is loaded");
 }
 
-GameAnswer NudgeHost::FindNode(const eng::TargetRef& /*target*/, eng::Node*& node) {
+GameAnswer NudgeHost::FindNode(const eng::TargetRef& target, eng::Node*& node) {
   node = nullptr;
-  return GameAnswer::Lacks("the bag and its pick-ups");
+  if (target.kind == eng::TargetRef::Kind::Item) return FindPickUp(target.name, node);
+  Window_Bag* bag = Bag();
+  if (bag == nullptr) return GameAnswer::Error("the bag was never opened");
+  if (target.kind == eng::TargetRef::Kind::BagBig) {
+    if (!bag->m_BigIcon) return GameAnswer::Error("the bag has no close-up picture");
+    node = &bag->m_BigIcon->GetNode();
+    return GameAnswer::Done();
+  }
+  BagItem* slot = nullptr;
+  if (!bag->HasItem(target.name, slot)) {
+    return GameAnswer::Error("the bag holds no item named " + target.name + " (" +
+                             BagText(bag->FilledSlots()) + ")");
+  }
+  node = &slot->GetNode();
+  return GameAnswer::Done();
 }
 
 GameAnswer NudgeHost::Command(const eng::ScriptCommand& command) {
@@ -279,7 +335,24 @@ GameAnswer NudgeHost::Check(const eng::ScriptCommand& command, bool& holds, std:
     }
     return GameAnswer::Done();
   }
-  if (word == "bag" || word == "selected") return GameAnswer::Lacks("the bag");
+  if (word == "bag") {
+    const Window_Bag* bag = Bag();
+    const std::vector<const BagItem*> slots = bag != nullptr ? bag->FilledSlots() : std::vector<const BagItem*>();
+    got = BagText(slots);
+    holds = slots.size() == command.args.size();
+    for (size_t i = 0; holds && i < slots.size(); ++i) {
+      holds = slots[i]->Info()->m_ItemName == command.args[i];
+    }
+    return GameAnswer::Done();
+  }
+  if (word == "selected") {
+    const Window_Bag* bag = Bag();
+    const BagItem* selected = bag != nullptr ? bag->SelectedItem() : nullptr;
+    const std::string name = selected != nullptr && selected->Info() != nullptr ? selected->Info()->m_ItemName : "";
+    got = selected != nullptr ? "selected " + name : "nothing selected";
+    holds = command.args.at(0) == "none" ? selected == nullptr : selected != nullptr && name == command.args[0];
+    return GameAnswer::Done();
+  }
   return GameAnswer::Lacks("the ads");
 }
 

@@ -1,6 +1,7 @@
 #include "mission/Window_Bag.h"
 
 #include <algorithm>
+#include <string>
 
 #include "game/CoroutineManager.h"
 #include "game/GameManager.h"
@@ -78,6 +79,8 @@ BagItem* Window_Bag::AddItem() {
     if (copy != nullptr) copy->Destroy();
     return nullptr;
   }
+  // Named by their place in m_items, so that scripts and logs can tell them apart.
+  copy->SetName("Slot" + std::to_string(m_items.size()));
   slot->Init(this);
   m_items.emplace_back(slot);
   return slot;
