@@ -4,6 +4,7 @@
 #include "game/UIPlaySound.h"
 #include "mission/BagItem.h"
 #include "mission/BagPopBase.h"
+#include "mission/BagScroller.h"
 #include "mission/GetItem.h"
 #include "mission/MissionBase.h"
 #include "mission/Window_Bag.h"
@@ -32,6 +33,7 @@ void RegisterGameComponents(eng::ComponentRegistry& registry) {
   registry.Register<PopBase>("PopBase");
   registry.Register<Window_Bag>("Window_Bag");
   registry.Register<BagItem>("BagItem");
+  registry.Register<BagScroller>("BagScroller");
   registry.Register<BagPopBase>("BagPopBase");
   registry.Register<GetItem>("GetItem");
   registry.Register<Window_WakeUp>("Window_WakeUp");

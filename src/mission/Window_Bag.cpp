@@ -1,6 +1,7 @@
 #include "mission/Window_Bag.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "game/CoroutineManager.h"
@@ -174,15 +175,39 @@ void Window_Bag::RemoveItem(BagItem* item) {
   PlaceRow();
 }
 
+float Window_Bag::RowNewestX() const {
+  const int hidden = std::max(0, m_ItemCount - ItemCount);
+  return m_RowRestX - static_cast<float>(hidden * m_ItemSpacing);
+}
+
 void Window_Bag::PlaceRow() {
+  const float target = RowNewestX();
+  if (target != m_RowTargetX) SlideRowTo(target);
+}
+
+void Window_Bag::SlideRowTo(float x) {
   eng::RectTransform* row = m_VerticalTrans.Get();
   if (row == nullptr) return;
-  const int hidden = std::max(0, m_ItemCount - ItemCount);
-  const float target = m_RowRestX - static_cast<float>(hidden * m_ItemSpacing);
-  if (target == m_RowTargetX) return;
-  m_RowTargetX = target;
+  m_RowTargetX = x;
   eng::tween::KillAll(*row);
-  eng::tween::AnchorPosX(*row, target, kRowSeconds);
+  eng::tween::AnchorPosX(*row, x, kRowSeconds);
+}
+
+void Window_Bag::ScrollRowBy(float dx) {
+  eng::RectTransform* row = m_VerticalTrans.Get();
+  if (row == nullptr || !std::isfinite(dx)) return;
+  eng::tween::KillAll(*row);
+  const float x = std::clamp(row->anchoredPosition.x + dx, RowNewestX(), m_RowRestX);
+  row->anchoredPosition.x = x;
+  m_RowTargetX = x;
+}
+
+void Window_Bag::SettleRow() {
+  const eng::RectTransform* row = m_VerticalTrans.Get();
+  if (row == nullptr || m_ItemSpacing <= 0) return;
+  const float slots = std::round((m_RowRestX - row->anchoredPosition.x) / static_cast<float>(m_ItemSpacing));
+  const float x = std::clamp(m_RowRestX - slots * static_cast<float>(m_ItemSpacing), RowNewestX(), m_RowRestX);
+  SlideRowTo(x);
 }
 
 eng::Vec3 Window_Bag::RowShiftStillToCome() const {

@@ -5,8 +5,10 @@
 //
 // The row shows the newest four items: whenever the number of items changes, it
 // slides (0.1 s) so that its left end lies max(0, count - 4) slot spacings left of
-// its template place, and Clear puts it back there at once, so every item the bag
-// holds is either in view or comes back into view as later items leave.
+// its template place, and Clear puts it back there at once. Items further left come
+// back into view as later items leave, and the player can drag the row to reach them
+// (BagScroller on the tray): it follows the finger between its template place and
+// the newest-four place and settles on a whole slot.
 //
 // The window's root carries DrawOrder kLayer: above the mission's pop-ups and the
 // close cover, so the bag is usable while a close-up pop-up is open, and below the
@@ -68,6 +70,10 @@ class Window_Bag final : public WindowBase {
 
   // Called by a slot's tap.
   void SelectItem(BagItem* Item);
+  // Called by the tray's drag: moves the row by `dx` layout units within its span,
+  // then settles it on the nearest whole slot.
+  void ScrollRowBy(float dx);
+  void SettleRow();
 
   // Queries for tests, scripts and screens.
   // The items in view order (the row's filled slots, left to right).
@@ -105,6 +111,9 @@ class Window_Bag final : public WindowBase {
   bool GetCSInfo(const CSInfo*& csinfo) const;
   // Slides the row so that the newest four items are in view.
   void PlaceRow();
+  void SlideRowTo(float x);
+  // The row's leftmost place: the newest four items in view.
+  float RowNewestX() const;
   // Where the row's left end stands once its slide is over, in world units from now.
   eng::Vec3 RowShiftStillToCome() const;
   void Deselect();
