@@ -142,6 +142,8 @@ bool NudgeHost::Boot(eng::Engine& engine, const eng::GameBoot& boot) {
     return false;
   }
   game->SetResources(boot.resources);
+  m_Ads = root->AddComponent<SimulatedAds>();
+  m_Ads->Init(&m_AdSettings);
   if (eng::Resources* fixtures = FixtureMissions(boot)) game->AddMissionSource(fixtures);
   m_Game = game;
   return true;
@@ -149,6 +151,8 @@ bool NudgeHost::Boot(eng::Engine& engine, const eng::GameBoot& boot) {
 
 void NudgeHost::Shutdown() {
   m_Game.Reset();
+  m_Ads.Reset();
+  HintVideoService::Instance = nullptr;
   GameManager::Instance = nullptr;
   UIRoot::Instance = nullptr;
   WindowManager::Instance = nullptr;
@@ -221,6 +225,7 @@ GameAnswer NudgeHost::FindNode(const eng::TargetRef& /*target*/, eng::Node*& nod
 }
 
 GameAnswer NudgeHost::Command(const eng::ScriptCommand& command) {
+  if (command.word == "ads") return AdsCommand(command);
   if (command.word != "start") return GameAnswer::Lacks("the ads");
   const std::optional<MissionName> mission = ParseMissionName(command.args.at(0));
   if (!mission) return GameAnswer::Error("no mission is named " + command.args[0]);
@@ -228,6 +233,22 @@ GameAnswer NudgeHost::Command(const eng::ScriptCommand& command) {
   if (game == nullptr) return GameAnswer::Error("the game did not start");
   if (LoadedMission() != nullptr) game->BackToStart();
   game->StartMission(*mission);
+  return GameAnswer::Done();
+}
+
+GameAnswer NudgeHost::AdsCommand(const eng::ScriptCommand& command) {
+  const std::string first = command.args.empty() ? std::string() : command.args[0];
+  if (first == "watch" || first == "skip" || first == "close") {
+    SimulatedAds* ads = m_Ads.Get();
+    if (ads == nullptr) return GameAnswer::Error("the game has no ad services");
+    const SimulatedAds::VideoEnd end = first == "watch"  ? SimulatedAds::VideoEnd::Watched
+                                       : first == "skip" ? SimulatedAds::VideoEnd::Skipped
+                                                         : SimulatedAds::VideoEnd::Closed;
+    if (!ads->FinishVideo(end)) return GameAnswer::Error("no video is playing");
+    return GameAnswer::Done();
+  }
+  std::string error;
+  if (!m_AdSettings.Apply(command.args, error)) return GameAnswer::Error(error);
   return GameAnswer::Done();
 }
 
@@ -285,6 +306,14 @@ GameAnswer NudgeHost::Check(const eng::ScriptCommand& command, bool& holds, std:
     return GameAnswer::Done();
   }
   if (word == "bag" || word == "selected") return GameAnswer::Lacks("the bag");
+  if (word == "banner" || word == "rectbanner") {
+    const SimulatedAds* ads = m_Ads.Get();
+    if (ads == nullptr) return GameAnswer::Error("the game has no ad services");
+    const bool shown = word == "banner" ? ads->BannerShown() : ads->RectBannerShown();
+    got = word + (shown ? " shown" : " hidden");
+    holds = shown == (command.args.at(0) == "shown");
+    return GameAnswer::Done();
+  }
   return GameAnswer::Lacks("the ads");
 }
 
