@@ -32,6 +32,7 @@ class NudgeHost final : public eng::GameHost {
   std::string DefaultScene() const override { return kSceneFile; }
   void RegisterComponents(eng::ComponentRegistry& registry) override;
   bool Boot(eng::Engine& engine, const eng::GameBoot& boot) override;
+  std::string ReadSettings(const std::string& dataDir) override;
   void Shutdown() override;
 
   eng::GameAnswer SearchLevels(const eng::TargetRef& target,
@@ -45,7 +46,6 @@ class NudgeHost final : public eng::GameHost {
   const eng::Template* SceneTemplate(const eng::GameBoot& boot);
   // Missions beside a scene file from outside the assets folder, or null.
   eng::Resources* FixtureMissions(const eng::GameBoot& boot);
-  void LoadSettingsOnce(const eng::GameBoot& boot);
   eng::GameAnswer AdsCommand(const eng::ScriptCommand& command);
 
   std::map<std::string, std::unique_ptr<eng::Template>> m_Scenes;
@@ -54,7 +54,6 @@ class NudgeHost final : public eng::GameHost {
   // The stand-in ad services and the run's `ads` settings, which outlive restarts.
   SimulatedAdSettings m_AdSettings;
   eng::Handle<SimulatedAds> m_Ads;
-  bool m_SettingsRead = false;
 };
 
 }  // namespace nudge
