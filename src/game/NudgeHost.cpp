@@ -137,7 +137,8 @@ bool NudgeHost::Boot(eng::Engine& engine, const eng::GameBoot& boot) {
     return false;
   }
   game->SetResources(boot.resources);
-  m_Ads = root->AddComponent<SimulatedAds>();
+  // On a node of its own, beside the managers rather than among them.
+  m_Ads = root->CreateChild("SimulatedAds")->AddComponent<SimulatedAds>();
   m_Ads->Init(&m_AdSettings);
   if (eng::Resources* fixtures = FixtureMissions(boot)) game->AddMissionSource(fixtures);
   m_Game = game;

@@ -9,6 +9,7 @@
 #include "screens/ExchangeMission.h"
 #include "screens/HintFlow.h"
 #include "screens/ScreenMoves.h"
+#include "ui/Extension.h"
 
 namespace nudge {
 
@@ -26,6 +27,7 @@ void Window_Menu::Reflect(eng::ClassBuilder<Window_Menu>& c) {
   c.Base<WindowBase>();
   c.Field("m_ExchangeGo", &Window_Menu::m_ExchangeGo);
   c.Field("m_MainTrans", &Window_Menu::m_MainTrans);
+  c.Field("moreGameText", &Window_Menu::moreGameText);
   c.Handler("Btn_Restart", &Window_Menu::Btn_Restart);
   c.Handler("Btn_BackToStart", &Window_Menu::Btn_BackToStart);
   c.Handler("Btn_GetHint", &Window_Menu::Btn_GetHint);
@@ -35,6 +37,7 @@ void Window_Menu::Reflect(eng::ClassBuilder<Window_Menu>& c) {
 
 void Window_Menu::Init(WindowManager* manager, WindowName name) {
   WindowBase::Init(manager, name);
+  if (eng::Text* label = moreGameText.Get()) Extension::SetText(*label, TextID::MoreGame);
   if (eng::RectTransform* panel = m_MainTrans.Get()) {
     m_MainTween = eng::tween::AnchorPosY(*panel, 0.0f, kSlideSeconds);
     m_MainTween.SetAutoKill(false).Pause();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/resources/ComponentRegistry.h"
+#include "platform/scene/Graphic.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/tween/Tween.h"
 #include "ui/WindowBase.h"
@@ -28,6 +29,8 @@ class Window_Menu final : public WindowBase {
   eng::Handle<eng::Node> m_ExchangeGo;
   eng::Handle<eng::RectTransform> m_MainTrans;
   eng::Tween m_MainTween;
+  // The more-games button's label (text 110).
+  eng::Handle<eng::Text> moreGameText;
 };
 
 }  // namespace nudge
