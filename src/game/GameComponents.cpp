@@ -2,7 +2,13 @@
 
 #include "game/GameManager.h"
 #include "game/UIPlaySound.h"
+#include "mission/BagItem.h"
+#include "mission/BagPopBase.h"
+#include "mission/GetItem.h"
 #include "mission/MissionBase.h"
+#include "mission/Window_Bag.h"
+#include "missions/Mission1.h"
+#include "missions/Mission2.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "screens/TipColumn.h"
 #include "screens/Window_BackUI.h"
@@ -12,6 +18,11 @@
 #include "screens/Window_Tips.h"
 #include "ui/PopBase.h"
 #include "ui/UIRoot.h"
+#include "screens/Window_Cry.h"
+#include "screens/Window_Dance.h"
+#include "screens/Window_GirlSleep.h"
+#include "screens/Window_RectBanner.h"
+#include "screens/Window_WakeUp.h"
 #include "ui/WindowBase.h"
 
 namespace nudge {
@@ -25,6 +36,17 @@ void RegisterGameComponents(eng::ComponentRegistry& registry) {
   registry.Register<WindowBase>("WindowBase");
   registry.Register<MissionBase>("MissionBase");
   registry.Register<PopBase>("PopBase");
+  registry.Register<Window_Bag>("Window_Bag");
+  registry.Register<BagItem>("BagItem");
+  registry.Register<BagPopBase>("BagPopBase");
+  registry.Register<GetItem>("GetItem");
+  registry.Register<Window_WakeUp>("Window_WakeUp");
+  registry.Register<Window_Dance>("Window_Dance");
+  registry.Register<Window_Cry>("Window_Cry");
+  registry.Register<Window_GirlSleep>("Window_GirlSleep");
+  registry.Register<Window_RectBanner>("Window_RectBanner");
+  registry.Register<Mission1>("Mission1");
+  registry.Register<Mission2>("Mission2");
   // The screens.
   registry.Register<Window_Start>("Window_Start");
   registry.Register<Window_MissionStart>("Window_MissionStart");

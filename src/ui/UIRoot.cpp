@@ -9,6 +9,7 @@
 #include "game/TextID.h"
 #include "mission/MissionBase.h"
 #include "mission/MissionManager.h"
+#include "mission/Window_Bag.h"
 #include "platform/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Node.h"
@@ -187,7 +188,7 @@ void UIRoot::OpenPop(Action Close) {
   const bool coverShown = m_OtherCloseGo && m_OtherCloseGo->ActiveSelf();
   if (!coverShown) {
     if (WindowManager* windows = WindowManager::Instance) {
-      if (auto* bag = RoleOf<BagWindow>(windows->FindWindow(WindowName::Window_Bag)))
+      if (auto* bag = dynamic_cast<Window_Bag*>(windows->FindWindow(WindowName::Window_Bag)))
         bag->CloseBig();
     }
     ShowCover(true);
