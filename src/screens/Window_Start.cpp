@@ -15,8 +15,8 @@ namespace nudge {
 
 namespace {
 
-// How a locked mission's picture is dimmed (the palette's shade of paper).
-const eng::Color kLockedTint(0.89f, 0.78f, 0.59f, 1.0f);
+// How a locked mission's picture is dimmed (see-through, so the tile shows).
+const eng::Color kLockedTint(1.0f, 1.0f, 1.0f, 0.45f);
 
 void SetShown(const eng::Handle<eng::Node>& node, bool shown) {
   if (eng::Node* n = node.Get()) n->SetActive(shown);
