@@ -25,6 +25,8 @@ void Window_Tips::Reflect(eng::ClassBuilder<Window_Tips>& c) {
 void Window_Tips::OpenTip(Action closeCallBack) {
   const MissionBase* mission = LoadedMissionNow();
   if (mission == nullptr) {
+    // Nothing to show: closed at once, and the opener's screen comes back as after any close.
+    m_CloseCallBack = std::move(closeCallBack);
     Close();
     return;
   }
