@@ -11,6 +11,12 @@
 #include "missions/Mission1.h"
 #include "missions/Mission2.h"
 #include "platform/resources/ComponentRegistry.h"
+#include "screens/TipColumn.h"
+#include "screens/Window_BackUI.h"
+#include "screens/Window_Menu.h"
+#include "screens/Window_MissionStart.h"
+#include "screens/Window_Start.h"
+#include "screens/Window_Tips.h"
 #include "ui/PopBase.h"
 #include "ui/UIRoot.h"
 #include "screens/Window_Cry.h"
@@ -43,6 +49,13 @@ void RegisterGameComponents(eng::ComponentRegistry& registry) {
   registry.Register<Window_RectBanner>("Window_RectBanner");
   registry.Register<Mission1>("Mission1");
   registry.Register<Mission2>("Mission2");
+  // The screens.
+  registry.Register<Window_Start>("Window_Start");
+  registry.Register<Window_MissionStart>("Window_MissionStart");
+  registry.Register<Window_BackUI>("Window_BackUI");
+  registry.Register<Window_Menu>("Window_Menu");
+  registry.Register<Window_Tips>("Window_Tips");
+  registry.Register<TipColumn>("TipColumn");
 }
 
 }  // namespace nudge

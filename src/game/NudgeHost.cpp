@@ -22,6 +22,7 @@
 #include "platform/scenario/ScenarioTarget.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "screens/OutcomeLinks.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowManager.h"
 
@@ -179,6 +180,9 @@ bool NudgeHost::Boot(eng::Engine& engine, const eng::GameBoot& boot) {
     return false;
   }
   game->SetResources(boot.resources);
+  // On a node of its own, beside the managers rather than among them.
+  m_Ads = root->CreateChild("SimulatedAds")->AddComponent<SimulatedAds>();
+  m_Ads->Init(&m_AdSettings);
   if (eng::Resources* fixtures = FixtureMissions(boot)) game->AddMissionSource(fixtures);
   m_Game = game;
   return true;
@@ -186,6 +190,8 @@ bool NudgeHost::Boot(eng::Engine& engine, const eng::GameBoot& boot) {
 
 void NudgeHost::Shutdown() {
   m_Game.Reset();
+  m_Ads.Reset();
+  HintVideoService::Instance = nullptr;
   GameManager::Instance = nullptr;
   UIRoot::Instance = nullptr;
   WindowManager::Instance = nullptr;
@@ -272,6 +278,8 @@ GameAnswer NudgeHost::FindNode(const eng::TargetRef& target, eng::Node*& node) {
 }
 
 GameAnswer NudgeHost::Command(const eng::ScriptCommand& command) {
+  if (command.word == "ads") return AdsCommand(command);
+  if (command.word == "outcome") return OutcomeCommand(command);
   if (command.word != "start") return GameAnswer::Lacks("the ads");
   const std::optional<MissionName> mission = ParseMissionName(command.args.at(0));
   if (!mission) return GameAnswer::Error("no mission is named " + command.args[0]);
@@ -279,6 +287,32 @@ GameAnswer NudgeHost::Command(const eng::ScriptCommand& command) {
   if (game == nullptr) return GameAnswer::Error("the game did not start");
   if (LoadedMission() != nullptr) game->BackToStart();
   game->StartMission(*mission);
+  return GameAnswer::Done();
+}
+
+// The loaded mission's outcome as its outcome window hands it on when its scene ends:
+// the success unlocks the next mission, and the outcome bar opens with that face.
+GameAnswer NudgeHost::OutcomeCommand(const eng::ScriptCommand& command) {
+  if (LoadedMission() == nullptr) return GameAnswer::Error("no mission is loaded");
+  const bool success = command.args.at(0) == "success";
+  if (success) Outcome::UnlockNextMission();
+  Outcome::OpenBackUI(success);
+  return GameAnswer::Done();
+}
+
+GameAnswer NudgeHost::AdsCommand(const eng::ScriptCommand& command) {
+  const std::string first = command.args.empty() ? std::string() : command.args[0];
+  if (first == "watch" || first == "skip" || first == "close") {
+    SimulatedAds* ads = m_Ads.Get();
+    if (ads == nullptr) return GameAnswer::Error("the game has no ad services");
+    const SimulatedAds::VideoEnd end = first == "watch"  ? SimulatedAds::VideoEnd::Watched
+                                       : first == "skip" ? SimulatedAds::VideoEnd::Skipped
+                                                         : SimulatedAds::VideoEnd::Closed;
+    if (!ads->FinishVideo(end)) return GameAnswer::Error("no video is playing");
+    return GameAnswer::Done();
+  }
+  std::string error;
+  if (!m_AdSettings.Apply(command.args, error)) return GameAnswer::Error(error);
   return GameAnswer::Done();
 }
 
@@ -351,6 +385,14 @@ GameAnswer NudgeHost::Check(const eng::ScriptCommand& command, bool& holds, std:
     const std::string name = selected != nullptr && selected->Info() != nullptr ? selected->Info()->m_ItemName : "";
     got = selected != nullptr ? "selected " + name : "nothing selected";
     holds = command.args.at(0) == "none" ? selected == nullptr : selected != nullptr && name == command.args[0];
+    return GameAnswer::Done();
+  }
+  if (word == "banner" || word == "rectbanner") {
+    const SimulatedAds* ads = m_Ads.Get();
+    if (ads == nullptr) return GameAnswer::Error("the game has no ad services");
+    const bool shown = word == "banner" ? ads->BannerShown() : ads->RectBannerShown();
+    got = word + (shown ? " shown" : " hidden");
+    holds = shown == (command.args.at(0) == "shown");
     return GameAnswer::Done();
   }
   return GameAnswer::Lacks("the ads");

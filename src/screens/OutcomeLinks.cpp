@@ -8,27 +8,25 @@
 #include "mission/MissionManager.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
+#include "screens/HintVideoService.h"
+#include "screens/Window_BackUI.h"
+#include "screens/Window_Start.h"
 #include "ui/WindowManager.h"
 
 namespace nudge::Outcome {
 
 void OpenBackUI(bool isSuccess) {
   if (WindowManager::Instance == nullptr) return;
-  if (WindowManager::Instance->OpenWindow(WindowName::Window_BackUI) == nullptr) return;
-  eng::Log::Info(std::string("Window_BackUI opens with its ") + (isSuccess ? "success" : "failure") +
-                 " face");
+  if (auto* bar = WindowManager::Instance->OpenWindow<Window_BackUI>(WindowName::Window_BackUI))
+    bar->Open(isSuccess);
 }
 
 void UnlockNextMission() {
-  const MissionBase* mission =
-      MissionManager::Instance != nullptr ? MissionManager::Instance->m_MissionNow.Get() : nullptr;
-  if (mission == nullptr) {
-    eng::Log::Warning("A success with no mission loaded unlocks nothing");
-    return;
-  }
-  const std::optional<MissionName> next = MissionFromIndex(Index(mission->m_MissionName) + 1);
-  if (!next) return;
-  mission->GetEngine().GetStore().SetInt(StoreKeys::Unlock(*next), 1);
+  // The start window unlocks in the store and on its list at once.
+  Window_Start* start = WindowManager::Instance != nullptr
+                            ? WindowManager::Instance->GetWindow<Window_Start>(WindowName::Window_Start)
+                            : nullptr;
+  if (start != nullptr) start->UnLockMission();
 }
 
 }  // namespace nudge::Outcome
@@ -37,8 +35,12 @@ namespace nudge::Banners {
 
 void RemoveBanner() {}
 void ShowBanner() {}
-void ShowRectBanner() {}
-void RemoveRectBanner() {}
+void ShowRectBanner() {
+  if (HintVideoService::Instance != nullptr) HintVideoService::Instance->ShowRectBanner();
+}
+void RemoveRectBanner() {
+  if (HintVideoService::Instance != nullptr) HintVideoService::Instance->RemoveRectBanner();
+}
 bool CanShowNormalBanner() { return false; }
 
 }  // namespace nudge::Banners

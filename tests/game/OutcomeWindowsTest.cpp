@@ -4,6 +4,7 @@
 
 #include "ShellHarness.h"
 #include "platform/tween/Tween.h"
+#include "screens/Window_BackUI.h"
 #include "screens/Window_Dance.h"
 #include "screens/Window_GirlSleep.h"
 #include "screens/Window_WakeUp.h"
@@ -151,11 +152,12 @@ TEST_F(Outcome, TheDanceWaitsForATapAndClearsTheMask) {
   EXPECT_FALSE(UIRoot::Instance->m_DarkMaskImage->raycastTarget);
   game.Wait(10.0f);
   EXPECT_TRUE(dance->GetNode().ActiveSelf());
-  eng::ScopedLogCapture logs;
   game.Tap(*dance->GetNode().FindChild("Bg"));
   EXPECT_FALSE(dance->GetNode().ActiveSelf());
-  EXPECT_TRUE(BarOpen());
-  EXPECT_EQ(logs.Count(eng::LogType::Log, "failure face"), 1u);
+  ASSERT_TRUE(BarOpen());
+  const auto* bar = dynamic_cast<const Window_BackUI*>(game.Windows().FindWindow(WindowName::Window_BackUI));
+  EXPECT_TRUE(bar->m_FailedGo->ActiveSelf());
+  EXPECT_FALSE(bar->m_SuccessGo->ActiveSelf());
 }
 
 }  // namespace
