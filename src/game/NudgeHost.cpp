@@ -72,7 +72,8 @@ std::string DialogText(const UIRoot& overlay) {
 
 Window_Bag* Bag() {
   return WindowManager::Instance != nullptr
-             ? dynamic_cast<Window_Bag*>(WindowManager::Instance->FindWindow(WindowName::Window_Bag))
+             ? dynamic_cast<Window_Bag*>(
+                   WindowManager::Instance->FindWindow(WindowName::Window_Bag))
              : nullptr;
 }
 
@@ -371,7 +372,8 @@ GameAnswer NudgeHost::Check(const eng::ScriptCommand& command, bool& holds, std:
   }
   if (word == "bag") {
     const Window_Bag* bag = Bag();
-    const std::vector<const BagItem*> slots = bag != nullptr ? bag->FilledSlots() : std::vector<const BagItem*>();
+    const std::vector<const BagItem*> slots =
+        bag != nullptr ? bag->FilledSlots() : std::vector<const BagItem*>();
     got = BagText(slots);
     holds = slots.size() == command.args.size();
     for (size_t i = 0; holds && i < slots.size(); ++i) {
@@ -382,9 +384,11 @@ GameAnswer NudgeHost::Check(const eng::ScriptCommand& command, bool& holds, std:
   if (word == "selected") {
     const Window_Bag* bag = Bag();
     const BagItem* selected = bag != nullptr ? bag->SelectedItem() : nullptr;
-    const std::string name = selected != nullptr && selected->Info() != nullptr ? selected->Info()->m_ItemName : "";
+    const std::string name =
+        selected != nullptr && selected->Info() != nullptr ? selected->Info()->m_ItemName : "";
     got = selected != nullptr ? "selected " + name : "nothing selected";
-    holds = command.args.at(0) == "none" ? selected == nullptr : selected != nullptr && name == command.args[0];
+    holds = command.args.at(0) == "none" ? selected == nullptr
+                                         : selected != nullptr && name == command.args[0];
     return GameAnswer::Done();
   }
   if (word == "banner" || word == "rectbanner") {

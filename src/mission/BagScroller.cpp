@@ -8,7 +8,9 @@
 
 namespace nudge {
 
-void BagScroller::Reflect(eng::ClassBuilder<BagScroller>& c) { c.Field("m_Bag", &BagScroller::m_Bag); }
+void BagScroller::Reflect(eng::ClassBuilder<BagScroller>& c) {
+  c.Field("m_Bag", &BagScroller::m_Bag);
+}
 
 void BagScroller::OnDrag(eng::PointerEventData& event) {
   Window_Bag* bag = m_Bag.Get();

@@ -4,12 +4,18 @@ namespace nudge {
 
 const char* ToString(ItemType type) {
   switch (type) {
-    case ItemType::None: return "None";
-    case ItemType::Normal: return "Normal";
-    case ItemType::Tip: return "Tip";
-    case ItemType::Combi: return "Combi";
-    case ItemType::Split: return "Split";
-    case ItemType::BagPop: return "BagPop";
+    case ItemType::None:
+      return "None";
+    case ItemType::Normal:
+      return "Normal";
+    case ItemType::Tip:
+      return "Tip";
+    case ItemType::Combi:
+      return "Combi";
+    case ItemType::Split:
+      return "Split";
+    case ItemType::BagPop:
+      return "BagPop";
   }
   return "None";
 }

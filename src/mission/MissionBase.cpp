@@ -72,7 +72,8 @@ void MissionBase::ShowAndSpin(const std::vector<eng::Handle<eng::Image>>& images
     eng::Image* image = handle.Get();
     if (image == nullptr) continue;
     Extension::Visiable(*image);
-    eng::tween::Rotate(image->Rect(), {0.0f, 0.0f, -360.0f}, kTurnSeconds, eng::RotateMode::AddLocal)
+    eng::tween::Rotate(image->Rect(), {0.0f, 0.0f, -360.0f}, kTurnSeconds,
+                       eng::RotateMode::AddLocal)
         .SetEase(eng::Ease::Linear)
         .SetLoops(-1, eng::LoopType::Restart);
   }

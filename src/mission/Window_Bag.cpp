@@ -23,7 +23,8 @@ namespace nudge {
 namespace {
 
 MissionBase* CurrentMission() {
-  return MissionManager::Instance != nullptr ? MissionManager::Instance->m_MissionNow.Get() : nullptr;
+  return MissionManager::Instance != nullptr ? MissionManager::Instance->m_MissionNow.Get()
+                                             : nullptr;
 }
 
 bool Holds(const BagItem* slot, ItemType type) {
@@ -46,10 +47,11 @@ void Window_Bag::Reflect(eng::ClassBuilder<Window_Bag>& c) {
 void Window_Bag::Init(WindowManager* manager, WindowName name) {
   WindowBase::Init(manager, name);
   m_FloatingTrans = m_FloatingImage ? &m_FloatingImage->Rect() : nullptr;
-  m_HorizontalLayout = m_VerticalTrans ? m_VerticalTrans->GetNode().GetComponent<eng::HorizontalLayout>()
-                                       : nullptr;
+  m_HorizontalLayout =
+      m_VerticalTrans ? m_VerticalTrans->GetNode().GetComponent<eng::HorizontalLayout>() : nullptr;
   if (!m_VerticalTrans || !m_BagItemTemplate || !m_BigGo || !m_BigIcon || !m_FloatingImage) {
-    eng::Log::Error("Window_Bag: the template lacks its row, slot template, close-up or flying icon");
+    eng::Log::Error(
+        "Window_Bag: the template lacks its row, slot template, close-up or flying icon");
   }
   const float slotWidth = m_BagItemTemplate ? m_BagItemTemplate->Rect().Size().x : 0.0f;
   const float spacing = m_HorizontalLayout ? m_HorizontalLayout->spacing : 0.0f;
@@ -205,8 +207,10 @@ void Window_Bag::ScrollRowBy(float dx) {
 void Window_Bag::SettleRow() {
   const eng::RectTransform* row = m_VerticalTrans.Get();
   if (row == nullptr || m_ItemSpacing <= 0) return;
-  const float slots = std::round((m_RowRestX - row->anchoredPosition.x) / static_cast<float>(m_ItemSpacing));
-  const float x = std::clamp(m_RowRestX - slots * static_cast<float>(m_ItemSpacing), RowNewestX(), m_RowRestX);
+  const float slots =
+      std::round((m_RowRestX - row->anchoredPosition.x) / static_cast<float>(m_ItemSpacing));
+  const float x =
+      std::clamp(m_RowRestX - slots * static_cast<float>(m_ItemSpacing), RowNewestX(), m_RowRestX);
   SlideRowTo(x);
 }
 
@@ -299,8 +303,12 @@ void Window_Bag::SelectItem(BagItem* Item) {
   BagItem* selected = m_SelectedItem.Get();
   if (selected == nullptr) {
     switch (info->m_ItemType) {
-      case ItemType::BagPop: OpenBagPop(*info); break;
-      case ItemType::Tip: OpenBig(*info); break;
+      case ItemType::BagPop:
+        OpenBagPop(*info);
+        break;
+      case ItemType::Tip:
+        OpenBig(*info);
+        break;
       case ItemType::Combi:
       case ItemType::Split:
         if (info->m_BigSprite != nullptr) {
@@ -309,7 +317,8 @@ void Window_Bag::SelectItem(BagItem* Item) {
         }
         break;
       case ItemType::None:
-      case ItemType::Normal: break;
+      case ItemType::Normal:
+        break;
     }
     m_SelectedItem = Item;
     Item->Select();
@@ -335,7 +344,9 @@ void Window_Bag::SelectItem(BagItem* Item) {
 
   switch (info->m_ItemType) {
     case ItemType::Tip:
-    case ItemType::Split: OpenBig(*info); break;
+    case ItemType::Split:
+      OpenBig(*info);
+      break;
     case ItemType::Combi:
       // Without a big picture it is the second half: the close-up keeps the first.
       if (info->m_BigSprite != nullptr) {
@@ -343,7 +354,9 @@ void Window_Bag::SelectItem(BagItem* Item) {
         m_lastItemSelect = Item;
       }
       break;
-    case ItemType::BagPop: OpenBagPop(*info); break;
+    case ItemType::BagPop:
+      OpenBagPop(*info);
+      break;
     case ItemType::None:
     case ItemType::Normal:
       if (IsBigShowing()) CloseBig();

@@ -66,7 +66,8 @@ void Mission1::Btn_OpenTable(int index) {
 
 void Mission1::TakeFromTable(int index, const char* name, const eng::Sprite* sprite) {
   if (eng::Image* item = At(m_TableItemImages, index)) Extension::InVisiable(*item, false);
-  if (Window_Bag* bag = m_Bag.Get()) bag->GetItem(MakeItem(name, sprite, ItemType::Normal, nullptr), true);
+  if (Window_Bag* bag = m_Bag.Get())
+    bag->GetItem(MakeItem(name, sprite, ItemType::Normal, nullptr), true);
 }
 
 void Mission1::Btn_GetPen() { TakeFromTable(kPenTable, kPen, m_PenSprite); }

@@ -4,8 +4,8 @@
 
 namespace nudge {
 
-void DriftSleepLetters(const std::vector<eng::Handle<eng::RectTransform>>& letters, eng::Vec2 target,
-                       bool paused) {
+void DriftSleepLetters(const std::vector<eng::Handle<eng::RectTransform>>& letters,
+                       eng::Vec2 target, bool paused) {
   for (size_t i = 0; i < letters.size(); ++i) {
     eng::RectTransform* letter = letters[i].Get();
     if (letter == nullptr) continue;

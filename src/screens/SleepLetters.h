@@ -18,7 +18,7 @@ inline constexpr float kSleepLetterSeconds = 2.0f;
 inline constexpr float kSleepLetterStagger = 0.5f;
 inline constexpr float kSleepLetterTurn = 30.0f;
 
-void DriftSleepLetters(const std::vector<eng::Handle<eng::RectTransform>>& letters, eng::Vec2 target,
-                       bool paused);
+void DriftSleepLetters(const std::vector<eng::Handle<eng::RectTransform>>& letters,
+                       eng::Vec2 target, bool paused);
 
 }  // namespace nudge

@@ -27,7 +27,9 @@ class Bag : public ::testing::Test {
   }
 
   Window_Bag& bag() { return *game.Mission()->m_Bag; }
-  const eng::Sprite* Big() const { return GameData::Get().resources->Sprites().Find("panel_closeup"); }
+  const eng::Sprite* Big() const {
+    return GameData::Get().resources->Sprites().Find("panel_closeup");
+  }
 
   BagItem* Take(const std::string& name, ItemType type = ItemType::Normal, bool big = false) {
     return bag().GetItem(MakeItem(name, nullptr, type, big ? Big() : nullptr), true);

@@ -155,7 +155,8 @@ TEST_F(Outcome, TheDanceWaitsForATapAndClearsTheMask) {
   game.Tap(*dance->GetNode().FindChild("Bg"));
   EXPECT_FALSE(dance->GetNode().ActiveSelf());
   ASSERT_TRUE(BarOpen());
-  const auto* bar = dynamic_cast<const Window_BackUI*>(game.Windows().FindWindow(WindowName::Window_BackUI));
+  const auto* bar =
+      dynamic_cast<const Window_BackUI*>(game.Windows().FindWindow(WindowName::Window_BackUI));
   EXPECT_TRUE(bar->m_FailedGo->ActiveSelf());
   EXPECT_FALSE(bar->m_SuccessGo->ActiveSelf());
 }
