@@ -137,6 +137,10 @@ void AppConst::Reset() {
   MoreGameUrl = kDefaults.moreGameUrl;
   Language.clear();
   DeveloperMode = false;
+  ResetFlags();
+}
+
+void AppConst::ResetFlags() {
   IsShowAd = true;
   IsApprise = false;
   IsOpenSound = true;

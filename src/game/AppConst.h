@@ -8,6 +8,8 @@
 #include <array>
 #include <string>
 
+#include "game/Names.h"
+
 namespace nudge {
 
 struct AppConst {
@@ -50,6 +52,22 @@ struct AppConst {
   static bool LoadSettings(const std::string& path);
   // Puts every setting and flag back to its built-in value (a new run, a test).
   static void Reset();
+  // Puts only the run-time flags back to their initial values (a new start of the
+  // game in the same run keeps the settings).
+  static void ResetFlags();
+};
+
+// Every key the game keeps in the persistent store; all values are integers and a
+// missing key reads as the default the reader gives.
+struct StoreKeys {
+  // The sound switch: 0 off, anything else on (default 1).
+  static inline const std::string Sound = "Sound";
+  // 1 once the player went to the store page from the rate prompt (default 0).
+  static inline const std::string IsApprise = "IsApprise";
+  // "Mission1" … "Mission20": 1 when unlocked (default 0; "Mission1" is written on every start).
+  static std::string Unlock(MissionName mission) { return ToString(mission); }
+  // "Mission1Tip" …: 1 once the mission's hint was earned (default 0).
+  static std::string Tip(MissionName mission) { return ToString(mission) + "Tip"; }
 };
 
 }  // namespace nudge

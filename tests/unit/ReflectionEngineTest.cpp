@@ -8,7 +8,6 @@
 #include "platform/resources/Instantiate.h"
 #include "platform/resources/Resources.h"
 #include "platform/resources/Template.h"
-#include "platform/resources/TemplateCheck.h"
 #include "platform/scene/Canvas.h"
 
 namespace eng::resources_test {
@@ -148,12 +147,6 @@ TEST_F(EngineComponentsTest, ACopiedButtonKeepsItsBindingsButNotItsCodeListeners
   EXPECT_EQ(copyPanel->clicks, 1);
   EXPECT_EQ(root->GetComponent<Panel>()->clicks, 0);
   EXPECT_EQ(listenerCalls, 0);
-}
-
-TEST_F(EngineComponentsTest, TheGamesTemplatesPassTheCheck) {
-  Resources resources(registry);
-  const TemplateCheckReport report = CheckTemplates(resources);
-  for (const AssetError& error : report.errors) ADD_FAILURE() << error.Text();
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "platform/scene/Button.h"
 #include "platform/scene/Canvas.h"
+#include "platform/scene/Raycaster.h"
+#include "platform/scene/Raycaster.h"
 
 namespace eng {
 
@@ -107,6 +109,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   registry.Register<PolygonOutline>("PolygonOutline", &ReflectPolygonOutline);
   registry.Register<DrawOrder>("DrawOrder", &ReflectDrawOrder);
   registry.Register<Canvas>("Canvas", &NoFields<Canvas>);
+  registry.Register<HitTester>("HitTester", &NoFields<HitTester>);
 }
 
 }  // namespace eng

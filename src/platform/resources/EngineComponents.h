@@ -8,7 +8,7 @@
 namespace eng {
 
 // Graphic (abstract), Image, RawImage, Text, Button, HorizontalLayout,
-// AspectRatioFitter, ClipMask, PolygonOutline, DrawOrder and Canvas. Register them
+// AspectRatioFitter, ClipMask, PolygonOutline, DrawOrder, Canvas and HitTester. Register them
 // before game classes that derive from them (PolygonImage takes over Image).
 void RegisterEngineComponents(ComponentRegistry& registry);
 

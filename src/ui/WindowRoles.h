@@ -1,0 +1,41 @@
+// What the shell asks of windows whose classes come with their own screens: the
+// mission intro card, the wake-up outcome and the bag. A window class takes the
+// role by deriving from it; until one does, the shell's call finds no role and the
+// window only opens.
+#pragma once
+
+#include "game/Names.h"
+
+namespace nudge {
+
+class WindowBase;
+
+// Window_MissionStart: shows the mission's title card right after it opens.
+class MissionIntroWindow {
+ public:
+  virtual ~MissionIntroWindow() = default;
+  virtual void Open(MissionName mission) = 0;
+};
+
+// Window_WakeUp: plays the wake-up (or sleep) scene of a finished mission.
+class WakeUpWindow {
+ public:
+  virtual ~WakeUpWindow() = default;
+  virtual void Open(bool isWakeUp, bool success) = 0;
+};
+
+// Window_Bag: emptied when a mission closes; its close-up gives way to the first pop-up.
+class BagWindow {
+ public:
+  virtual ~BagWindow() = default;
+  virtual void Clear() = 0;
+  virtual void CloseBig() = 0;
+};
+
+// The window's role, or null when its class does not take it.
+template <class Role>
+Role* RoleOf(WindowBase* window) {
+  return dynamic_cast<Role*>(window);
+}
+
+}  // namespace nudge
