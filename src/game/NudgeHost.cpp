@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "ads/AdManager.h"
+#include "ads/GDTManager.h"
+#include "ads/HttpRequestManager.h"
 #include "game/AppConst.h"
 #include "game/CoroutineManager.h"
 #include "game/GameComponents.h"
@@ -142,6 +145,7 @@ bool NudgeHost::Boot(eng::Engine& engine, const eng::GameBoot& boot) {
     return false;
   }
   game->SetResources(boot.resources);
+  if (boot.scripted) m_Ads.InstallHttp(engine);
   if (eng::Resources* fixtures = FixtureMissions(boot)) game->AddMissionSource(fixtures);
   m_Game = game;
   return true;
@@ -156,6 +160,9 @@ void NudgeHost::Shutdown() {
   LanguageManager::Instance = nullptr;
   MissionManager::Instance = nullptr;
   SoundManager::Instance = nullptr;
+  HttpRequestManager::Instance = nullptr;
+  AdManager::Instance = nullptr;
+  GDTManager::Instance = nullptr;
 }
 
 GameAnswer NudgeHost::SearchLevels(const eng::TargetRef& target,
@@ -221,7 +228,8 @@ GameAnswer NudgeHost::FindNode(const eng::TargetRef& /*target*/, eng::Node*& nod
 }
 
 GameAnswer NudgeHost::Command(const eng::ScriptCommand& command) {
-  if (command.word != "start") return GameAnswer::Lacks("the ads");
+  if (AdScenario::IsCommand(command.word)) return m_Ads.Command(command);
+  if (command.word != "start") return GameAnswer::Lacks("");
   const std::optional<MissionName> mission = ParseMissionName(command.args.at(0));
   if (!mission) return GameAnswer::Error("no mission is named " + command.args[0]);
   GameManager* game = m_Game.Get();
@@ -284,8 +292,9 @@ GameAnswer NudgeHost::Check(const eng::ScriptCommand& command, bool& holds, std:
     }
     return GameAnswer::Done();
   }
+  if (AdScenario::IsCheck(word)) return m_Ads.Check(command, holds, got);
   if (word == "bag" || word == "selected") return GameAnswer::Lacks("the bag");
-  return GameAnswer::Lacks("the ads");
+  return GameAnswer::Lacks("");
 }
 
 }  // namespace nudge

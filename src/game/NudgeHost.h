@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdScenario.h"
 #include "platform/scenario/GameHost.h"
 #include "platform/scene/Object.h"
 
@@ -50,6 +51,7 @@ class NudgeHost final : public eng::GameHost {
   std::map<std::string, std::unique_ptr<eng::Resources>> m_FixtureRoots;
   eng::Handle<GameManager> m_Game;
   bool m_SettingsRead = false;
+  AdScenario m_Ads;
 };
 
 }  // namespace nudge
