@@ -50,9 +50,9 @@ bool HttpRequestManager::DecodeBody(std::string_view body, std::string& text, st
   return true;
 }
 
-void HttpRequestManager::StartRequest(const std::string& url, RecordReader readRecord,
-                                      std::function<void()> onFailed) {
-  std::shared_ptr<eng::HttpRequest> request = GetEngine().Http().Get(url, Options());
+void HttpRequestManager::StartRequest(const std::string& url, const eng::HttpOptions& limits,
+                                      RecordReader readRecord, std::function<void()> onFailed) {
+  std::shared_ptr<eng::HttpRequest> request = GetEngine().Http().Get(url, limits);
   StartRoutine(eng::Routine::Steps({
       [request] { return eng::Wait::Until([request] { return request->IsDone(); }); },
       [request, url, readRecord = std::move(readRecord), onFailed = std::move(onFailed)] {

@@ -32,7 +32,13 @@ class HttpRequestManager final : public eng::Component {
   // all. A body that is not Base64, not UTF-8 or not a T logs one error and calls back
   // nothing. T needs a default constructor and a ReadRecord(json, T&, error) beside it.
   template <class T>
-  void Request(const std::string& url, std::function<void(T)> finishCallBack, bool FailedToDo);
+  void Request(const std::string& url, std::function<void(T)> finishCallBack, bool FailedToDo) {
+    Request<T>(url, std::move(finishCallBack), FailedToDo, Options());
+  }
+  // The same within other limits.
+  template <class T>
+  void Request(const std::string& url, std::function<void(T)> finishCallBack, bool FailedToDo,
+               const eng::HttpOptions& limits);
 
   // Base64, strictly, then UTF-8: the body as text, or false with `error` saying why.
   static bool DecodeBody(std::string_view body, std::string& text, std::string& error);
@@ -43,15 +49,15 @@ class HttpRequestManager final : public eng::Component {
  private:
   using RecordReader = std::function<bool(const nlohmann::json& json, std::string& error)>;
 
-  void StartRequest(const std::string& url, RecordReader readRecord,
-                    std::function<void()> onFailed);
+  void StartRequest(const std::string& url, const eng::HttpOptions& limits,
+                    RecordReader readRecord, std::function<void()> onFailed);
   static void Answered(const std::string& url, const eng::HttpResponse& response,
                        const RecordReader& readRecord, const std::function<void()>& onFailed);
 };
 
 template <class T>
 void HttpRequestManager::Request(const std::string& url, std::function<void(T)> finishCallBack,
-                                 bool FailedToDo) {
+                                 bool FailedToDo, const eng::HttpOptions& limits) {
   RecordReader readRecord = [finishCallBack](const nlohmann::json& json, std::string& error) {
     T record;
     if (!ReadRecord(json, record, error)) return false;
@@ -64,7 +70,7 @@ void HttpRequestManager::Request(const std::string& url, std::function<void(T)> 
       if (finishCallBack) finishCallBack(T());
     };
   }
-  StartRequest(url, std::move(readRecord), std::move(onFailed));
+  StartRequest(url, limits, std::move(readRecord), std::move(onFailed));
 }
 
 }  // namespace nudge
