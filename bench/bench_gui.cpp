@@ -2,11 +2,9 @@
 // 1,000 captured messages (full cap), the GUI layer appended to a draw list, and the
 // same while new messages keep arriving. The "allocs" counter is heap allocations
 // per iteration (a steady console should show 0).
+#include "support/AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "devtools/LogToScreen.h"
@@ -17,17 +15,6 @@
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
 
-namespace {
-std::atomic<long> g_Allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -59,11 +46,11 @@ void BM_ConsoleFrame1000Messages(benchmark::State& state) {
   }
   long allocations = 0;
   for (auto _ : state) {
-    const long before = g_Allocations.load();
+    const long long before = bench::AllocationCount();
     engine.Frame(1.0f / 60.0f);
     list.Clear();
     engine.GetGui().AppendTo(list);
-    allocations += g_Allocations.load() - before;
+    allocations += bench::AllocationCount() - before;
     benchmark::DoNotOptimize(list.Items().data());
   }
   state.counters["items"] = static_cast<double>(list.Size());

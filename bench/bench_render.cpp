@@ -8,18 +8,16 @@
 // --startup=gpu or --startup=software): loading the libraries, fontconfig,
 // the renderer, fonts, an emoji and two SVGs, until the first frame is drawn
 // and read back. Peak memory of that process is reported beside it.
+#include "support/AllocationCounter.h"
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -28,29 +26,6 @@
 #include "platform/scene/DrawList.h"
 #include "platform/scene/Graphic.h"
 
-namespace {
-std::atomic<long> g_Allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-  return operator new(size, tag);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -165,13 +140,13 @@ void DrawFixtureFrame(benchmark::State& state, bool gpu) {
   const GpuFinish finish;
   for (int i = 0; i < 3; ++i) backend->Present(frame.list);
   finish();
-  const long before = g_Allocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) {
     backend->Present(frame.list);
     finish();
   }
   state.counters["items"] = static_cast<double>(frame.list.Size());
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_Allocations.load() - before),
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(bench::AllocationCount() - before),
                                                 benchmark::Counter::kAvgIterations);
 }
 

@@ -1,11 +1,9 @@
 // Frame cost of drawable scenes: a headless frame plus building the draw list of
 // a 1,000-image scene, and hit testing over 2,000 graphics. The "allocs"
 // counter is heap allocations per iteration (a steady scene should show 0).
+#include "support/AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include "platform/Engine.h"
@@ -18,17 +16,6 @@
 #include "platform/scene/Raycaster.h"
 #include "platform/scene/Scene.h"
 
-namespace {
-std::atomic<long> g_Allocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_Allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -73,10 +60,10 @@ void BM_FrameAndDrawList1000Images(benchmark::State& state) {
   }
   long allocations = 0;
   for (auto _ : state) {
-    const long before = g_Allocations.load();
+    const long long before = bench::AllocationCount();
     engine.Frame(1.0f / 60.0f);
     collector.Build(engine.GetScene(), list);
-    allocations += g_Allocations.load() - before;
+    allocations += bench::AllocationCount() - before;
     benchmark::DoNotOptimize(list.Items().data());
   }
   state.counters["items"] = static_cast<double>(list.Size());
@@ -94,9 +81,9 @@ void BM_DrawListOnly1000Images(benchmark::State& state) {
   collector.Build(engine.GetScene(), list);
   long allocations = 0;
   for (auto _ : state) {
-    const long before = g_Allocations.load();
+    const long long before = bench::AllocationCount();
     collector.Build(engine.GetScene(), list);
-    allocations += g_Allocations.load() - before;
+    allocations += bench::AllocationCount() - before;
     benchmark::DoNotOptimize(list.Items().data());
   }
   state.counters["allocs"] =

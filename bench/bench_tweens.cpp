@@ -3,11 +3,9 @@
 //
 //   cmake --preset release && cmake --build --preset release -j 6 --target bench_tweens
 //   build/release/bench/bench_tweens
+#include "support/AllocationCounter.h"
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -17,22 +15,6 @@
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenManager.h"
 
-// Counts every heap allocation of this program, so a benchmark can report how
-// many its measured loop made.
-namespace {
-std::atomic<long long> gAllocations{0};
-}  // namespace
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -60,9 +42,9 @@ void Populate(Engine& engine, int count, Make make) {
 void MeasureUpdates(benchmark::State& state, Engine& engine) {
   TweenManager& tweens = engine.Tweens();
   tweens.Update(kFrame);
-  const long long before = gAllocations.load();
+  const long long before = bench::AllocationCount();
   for (auto _ : state) tweens.Update(kFrame);
-  const long long made = gAllocations.load() - before;
+  const long long made = bench::AllocationCount() - before;
   state.counters["tweens"] = static_cast<double>(tweens.ActiveCount());
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(made) / static_cast<double>(state.iterations()));

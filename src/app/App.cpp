@@ -144,6 +144,11 @@ int Run(const AppOptions& options, const AppHooks& hooks) {
   }
 
   AppOptions effective = options;
+  // The player's settings file; scripted runs keep the built-in settings. The
+  // language: --lang, else the settings file's, else the device's.
+  const std::string settingsLanguage =
+      game && !options.Scripted() ? game->ReadSettings(dataDir.string()) : std::string();
+  if (effective.language.empty()) effective.language = settingsLanguage;
   if (effective.language.empty()) effective.language = options.Scripted() ? "en" : DeviceLanguage();
 
   BackendChoice choice = MakeBackend(effective, assetsRoot);

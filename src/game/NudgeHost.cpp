@@ -79,16 +79,12 @@ void NudgeHost::RegisterComponents(eng::ComponentRegistry& registry) {
   RegisterGameComponents(registry);
 }
 
-void NudgeHost::LoadSettingsOnce(const eng::GameBoot& boot) {
-  if (m_SettingsRead) return;
-  m_SettingsRead = true;
-  // Scripted runs play with the built-in settings, so a local settings file cannot
-  // change what a script sees.
-  if (boot.scripted) return;
-  const fs::path file = fs::path(boot.resources->Root()) / kSettingsFile;
+std::string NudgeHost::ReadSettings(const std::string& dataDir) {
+  const fs::path file = fs::path(dataDir) / kSettingsFile;
   std::error_code error;
-  if (!fs::exists(file, error)) return;
+  if (dataDir.empty() || !fs::exists(file, error)) return {};
   if (AppConst::LoadSettings(file.string())) eng::Log::Info("Settings read from " + file.string());
+  return AppConst::Language;
 }
 
 const eng::Template* NudgeHost::SceneTemplate(const eng::GameBoot& boot) {
@@ -128,7 +124,6 @@ bool NudgeHost::Boot(eng::Engine& engine, const eng::GameBoot& boot) {
   }
   // A new start of the game: the flags begin as a fresh app's would.
   AppConst::ResetFlags();
-  LoadSettingsOnce(boot);
   if (boot.dev) AppConst::DeveloperMode = true;
 
   const eng::Template* scene = SceneTemplate(boot);

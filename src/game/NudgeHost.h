@@ -32,6 +32,7 @@ class NudgeHost final : public eng::GameHost {
   std::string DefaultScene() const override { return kSceneFile; }
   void RegisterComponents(eng::ComponentRegistry& registry) override;
   bool Boot(eng::Engine& engine, const eng::GameBoot& boot) override;
+  std::string ReadSettings(const std::string& dataDir) override;
   void Shutdown() override;
 
   eng::GameAnswer SearchLevels(const eng::TargetRef& target,
@@ -45,12 +46,10 @@ class NudgeHost final : public eng::GameHost {
   const eng::Template* SceneTemplate(const eng::GameBoot& boot);
   // Missions beside a scene file from outside the assets folder, or null.
   eng::Resources* FixtureMissions(const eng::GameBoot& boot);
-  void LoadSettingsOnce(const eng::GameBoot& boot);
 
   std::map<std::string, std::unique_ptr<eng::Template>> m_Scenes;
   std::map<std::string, std::unique_ptr<eng::Resources>> m_FixtureRoots;
   eng::Handle<GameManager> m_Game;
-  bool m_SettingsRead = false;
   AdScenario m_Ads;
 };
 

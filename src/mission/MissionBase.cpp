@@ -63,9 +63,8 @@ bool MissionBase::IsLoaded() const {
          MissionManager::Instance->m_MissionNow.Get() == this;
 }
 
-MissionBase::Action MissionBase::GuardedByMission(Action action) const {
-  return [self = eng::Handle<MissionBase>(const_cast<MissionBase*>(this)),
-          action = std::move(action)] {
+MissionBase::Action MissionBase::GuardedByMission(Action action) {
+  return [self = eng::Handle<MissionBase>(this), action = std::move(action)] {
     const MissionBase* mission = self.Get();
     if (mission == nullptr || !mission->IsLoaded()) return;
     action();

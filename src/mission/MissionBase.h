@@ -82,7 +82,8 @@ class MissionBase : public eng::Component {
  private:
   // True while this object is the loaded mission (not closed, not replaced).
   bool IsLoaded() const;
-  Action GuardedByMission(Action action) const;
+  // The action, made to do nothing unless this mission is still the loaded one.
+  Action GuardedByMission(Action action);
 
   int m_PanelIndexValue = 0;
   bool m_OutcomeReported = false;

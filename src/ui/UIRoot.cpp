@@ -46,6 +46,27 @@ void BackToStartScreen() {
   if (GameManager::Instance != nullptr) GameManager::Instance->BackToStart();
 }
 
+// The windows the player quit from (menu, hint, outcome), topmost first. Left open
+// behind the start window, they would come back over the next mission. The intro
+// card closes itself, and the bag is closed by the way back.
+void CloseWindowsOfTheMissionScreen() {
+  WindowManager* windows = WindowManager::Instance;
+  if (windows == nullptr || !windows->m_Root) return;
+  std::vector<WindowName> open;
+  const eng::Node& panel = windows->m_Root->GetNode();
+  for (size_t i = panel.ChildCount(); i-- > 0;) {
+    const auto* window = panel.Child(i)->GetComponent<WindowBase>();
+    if (window == nullptr || !window->GetNode().ActiveInHierarchy()) continue;
+    const WindowName name = window->m_WindowName;
+    if (name == WindowName::Window_Start || name == WindowName::Window_Bag ||
+        name == WindowName::Window_MissionStart) {
+      continue;
+    }
+    open.push_back(name);
+  }
+  for (WindowName name : open) windows->CloseWindow(name);
+}
+
 }  // namespace
 
 void UIRoot::Reflect(eng::ClassBuilder<UIRoot>& c) {
@@ -267,7 +288,10 @@ void UIRoot::ShowCloseConfirm() {
   PlayButtonSound();
   ClearLabel(m_CWTitleText);
   SetLabel(m_CWContent, TextID::CloseMissionText);
-  m_YesCallback = [] { BackToStartScreen(); };
+  m_YesCallback = [] {
+    BackToStartScreen();
+    CloseWindowsOfTheMissionScreen();
+  };
   // A dialog this one replaces must not leave its cancel action behind.
   m_CancelCallback = nullptr;
   OpenCWYesNo();

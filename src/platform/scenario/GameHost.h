@@ -66,6 +66,10 @@ class GameHost {
   // Builds the game in the engine's scene: loads the scene template, creates the
   // managers, opens the first screen. False, with a logged error, when it cannot.
   virtual bool Boot(Engine& engine, const GameBoot& boot) = 0;
+  // Reads the player's settings file from the data folder, once per run, before
+  // the first boot; returns the language it names (empty: none). Scripted runs do
+  // not call it, so a local file cannot change what a script sees.
+  virtual std::string ReadSettings(const std::string& dataDir) = 0;
   // Drops everything that points into the engine (the managers' Instance
   // pointers) before the engine is destroyed.
   virtual void Shutdown() = 0;
