@@ -232,20 +232,20 @@ void AdManager::ShowRewardAd(Action Finished) {
     handleFailed = [self] {
       if (self) self->RewardVideoFailed();
     };
+    VideoStarts();
     m_Networks.video->Show(AppConst::RewardPlaceId, [self](eng::ShowResult result) {
       if (self) self->HandleShowResult(result);
     });
-  } else if (!RewardVideoFailed()) {
     return;
   }
-  m_CanShowPausePanel = false;
-  if (SoundManager::Instance != nullptr) SoundManager::Instance->Stop();
+  RewardVideoFailed();
 }
 
 bool AdManager::RewardVideoFailed() {
   const std::string& rewarded = AppConst::FallbackAdPlacementIds[1];
   if (m_Networks.fallback && m_Networks.fallback->IsAdAvailable(rewarded)) {
     m_FallbackPlaying = true;
+    VideoStarts();
     m_Networks.fallback->PlayAd(rewarded);
     return true;
   }
@@ -277,6 +277,13 @@ void AdManager::onFallbackAdFinishedEvent(const std::string& /*placementId*/,
   handleFinished = nullptr;
   if (result == eng::ShowResult::Finished && finished) finished();
   VideoEnded();
+}
+
+// Before the network is asked, so that a result it reports inside the call finds the
+// game already paused and can resume it.
+void AdManager::VideoStarts() {
+  m_CanShowPausePanel = false;
+  if (SoundManager::Instance != nullptr) SoundManager::Instance->Stop();
 }
 
 void AdManager::VideoEnded() {

@@ -81,6 +81,7 @@ class AdManager final : public eng::Component {
   void onFallbackAdFinishedEvent(const std::string& placementId, eng::ShowResult result);
   void OnMobNormalBannerLoaded();
   void OnMobRectBannerLoaded();
+  void VideoStarts();
   void VideoEnded();
   void SetAdMask(bool shown) const;
 

@@ -277,7 +277,7 @@ void HouseVideoPlayer::Build(const HouseAdSetup& setup) {
 void HouseVideoPlayer::Play(float seconds, EndCallback onEnd) {
   if (IsPlaying()) {
     // One screen: a second video cannot start while one plays.
-    FailNextFrame(std::move(onEnd));
+    Fail(onEnd);
     return;
   }
   m_OnEnd = onEnd ? std::move(onEnd) : [](eng::ShowResult) {};
@@ -297,10 +297,8 @@ void HouseVideoPlayer::Play(float seconds, EndCallback onEnd) {
   ShowCountdown();
 }
 
-void HouseVideoPlayer::FailNextFrame(EndCallback onEnd) {
-  if (!onEnd) return;
-  StartRoutine(eng::Routine::NextFrame(
-      [onEnd = std::move(onEnd)] { onEnd(eng::ShowResult::Failed); }));
+void HouseVideoPlayer::Fail(const EndCallback& onEnd) {
+  if (onEnd) onEnd(eng::ShowResult::Failed);
 }
 
 bool HouseVideoPlayer::End(eng::ShowResult result) {
@@ -414,12 +412,10 @@ class HouseVideoService final : public eng::VideoAdService {
 
   void Show(const std::string& placementId, ResultCallback onResult) override {
     HouseVideoPlayer* player = m_Player.Get();
-    if (player == nullptr) {
-      eng::Log::Error("The house video player is gone; no video can play");
-      return;
-    }
-    if (!IsReady(placementId) || m_Config.video == HouseAdConfig::Video::Fail) {
-      player->FailNextFrame(std::move(onResult));
+    if (player == nullptr) eng::Log::Error("The house video player is gone; no video can play");
+    if (player == nullptr || !IsReady(placementId) ||
+        m_Config.video == HouseAdConfig::Video::Fail) {
+      HouseVideoPlayer::Fail(onResult);
       return;
     }
     player->Play(m_Config.videoSeconds, std::move(onResult));
@@ -462,18 +458,15 @@ class HouseFallbackService final : public eng::FallbackVideoService {
   }
 
   void PlayAd(const std::string& placementId) override {
-    HouseVideoPlayer* player = m_Player.Get();
-    if (player == nullptr) {
-      eng::Log::Error("The house video player is gone; no video can play");
-      return;
-    }
     // The handler may be replaced or this service gone by the time the video ends.
     std::weak_ptr<FinishedHandler> handler = m_Handler;
     auto onEnd = [handler, placementId](eng::ShowResult result) {
       if (auto h = handler.lock(); h && *h) (*h)(placementId, result);
     };
-    if (!IsAdAvailable(placementId)) {
-      player->FailNextFrame(std::move(onEnd));
+    HouseVideoPlayer* player = m_Player.Get();
+    if (player == nullptr) eng::Log::Error("The house video player is gone; no video can play");
+    if (player == nullptr || !IsAdAvailable(placementId)) {
+      HouseVideoPlayer::Fail(onEnd);
       return;
     }
     player->Play(m_Config.videoSeconds, std::move(onEnd));

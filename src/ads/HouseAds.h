@@ -87,8 +87,8 @@ class HouseVideoPlayer final : public eng::Component {
   void Build(const HouseAdSetup& setup);
   // Plays a card for `seconds`; `onEnd` is called once when it ends.
   void Play(float seconds, EndCallback onEnd);
-  // Calls `onEnd` with Failed on the next frame, as a network that cannot play reports.
-  void FailNextFrame(EndCallback onEnd);
+  // Calls `onEnd` with Failed at once, as a network that cannot play reports.
+  static void Fail(const EndCallback& onEnd);
   bool IsPlaying() const { return static_cast<bool>(m_OnEnd); }
   // Ends the video that plays now (the close button, or a script): false when none plays.
   bool End(eng::ShowResult result);

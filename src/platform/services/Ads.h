@@ -2,10 +2,10 @@
 // rewarded-video network and a fallback rewarded-video network. The game ships its own
 // house network behind these interfaces; a platform build can put an SDK adapter there.
 //
-// Every event and result callback reaches the game on the main thread, in a frame after
-// the call that caused it, never inside that call. An adapter whose SDK calls back on
-// other threads queues those calls and delivers them in Pump, which the game calls once
-// a frame.
+// Every event and result callback reaches the game on the main thread: inside the call
+// that caused it (a show that fails at once) or in a later frame, so callers are ready
+// for both. An adapter whose SDK calls back on other threads queues those calls and
+// delivers them in Pump, which the game calls once a frame.
 #pragma once
 
 #include <array>
