@@ -56,12 +56,11 @@ bool IsMainlandChinese(std::string_view tag) {
 
 }  // namespace
 
-AdManager::~AdManager() {
-  if (Instance == this) Instance = nullptr;
-}
+AdManager::~AdManager() { OnDestroy(); }
 
 void AdManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  if (HintVideoService::Instance == this) HintVideoService::Instance = nullptr;
 }
 
 const std::string& AdManager::SwitchUrl(std::string_view languageTag) {
@@ -70,6 +69,7 @@ const std::string& AdManager::SwitchUrl(std::string_view languageTag) {
 
 void AdManager::Init() {
   Instance = this;
+  HintVideoService::Instance = this;
   m_NormalBannerSize = eng::BannerSize::AdaptiveFullWidth();
   m_RectBannerSize = eng::BannerSize::MediumRectangle();
 
@@ -218,7 +218,7 @@ void AdManager::SetAdMask(bool shown) const {
 // ---------------------------------------------------------------------------
 // Rewarded videos.
 
-bool AdManager::IsRewardAdReady() const {
+bool AdManager::IsRewardAdReady() {
   if (m_Networks.video && m_Networks.video->IsReady(AppConst::RewardPlaceId)) return true;
   return m_Networks.fallback &&
          m_Networks.fallback->IsAdAvailable(AppConst::FallbackAdPlacementIds[0]);

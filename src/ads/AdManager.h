@@ -1,7 +1,7 @@
 // The one component through which the game shows advertisements: the bottom banner and
 // its refresh while a mission runs, the centred rectangle banner, rewarded videos with a
 // fallback network, the rectangle-banner window on pause, and the start of the remote
-// ad switch.
+// ad switch. It is the service the screens ask for hints and banners.
 #pragma once
 
 #include <functional>
@@ -11,13 +11,12 @@
 #include "ads/AdInfo.h"
 #include "platform/scene/Component.h"
 #include "platform/services/Ads.h"
+#include "screens/HintVideoService.h"
 
 namespace nudge {
 
-class AdManager final : public eng::Component {
+class AdManager final : public eng::Component, public HintVideoService {
  public:
-  using Action = std::function<void()>;
-
   static inline AdManager* Instance = nullptr;
   // The name of the banner refresh routine.
   static constexpr const char* kTimerName = "Timer";
@@ -30,18 +29,18 @@ class AdManager final : public eng::Component {
   void Init();
 
   // The mission's banner: shown, and refreshed every AppConst::BannerFlashCd seconds.
-  void StartTimer();
-  void StopTimer();
+  void StartTimer() override;
+  void StopTimer() override;
   void ShowBanner();
   void RemoveBanner();
-  void ShowRectBanner();
-  void RemoveRectBanner();
+  void ShowRectBanner() override;
+  void RemoveRectBanner() override;
   void FlashMobBanner();
 
-  bool IsRewardAdReady() const;
+  bool IsRewardAdReady() override;
   // Plays a rewarded video; `Finished` runs once the player has watched one to its end.
   // When no network can play, the no-video dialog opens instead.
-  void ShowRewardAd(Action Finished);
+  void ShowRewardAd(Action Finished) override;
   void RequestInit(const AdInfo& info);
 
   // The switch's address for a device language: AdUrlCN for Chinese in simplified script

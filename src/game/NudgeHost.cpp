@@ -23,6 +23,8 @@
 #include "platform/scenario/ScenarioTarget.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "screens/HintVideoService.h"
+#include "screens/OutcomeLinks.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowManager.h"
 
@@ -148,6 +150,7 @@ bool NudgeHost::Boot(eng::Engine& engine, const eng::GameBoot& boot) {
 
 void NudgeHost::Shutdown() {
   m_Game.Reset();
+  HintVideoService::Instance = nullptr;
   GameManager::Instance = nullptr;
   UIRoot::Instance = nullptr;
   WindowManager::Instance = nullptr;
@@ -224,6 +227,7 @@ GameAnswer NudgeHost::FindNode(const eng::TargetRef& /*target*/, eng::Node*& nod
 
 GameAnswer NudgeHost::Command(const eng::ScriptCommand& command) {
   if (AdScenario::IsCommand(command.word)) return m_Ads.Command(command);
+  if (command.word == "outcome") return OutcomeCommand(command);
   if (command.word != "start") return GameAnswer::Lacks("");
   const std::optional<MissionName> mission = ParseMissionName(command.args.at(0));
   if (!mission) return GameAnswer::Error("no mission is named " + command.args[0]);
@@ -231,6 +235,16 @@ GameAnswer NudgeHost::Command(const eng::ScriptCommand& command) {
   if (game == nullptr) return GameAnswer::Error("the game did not start");
   if (LoadedMission() != nullptr) game->BackToStart();
   game->StartMission(*mission);
+  return GameAnswer::Done();
+}
+
+// The loaded mission's outcome as its outcome window hands it on when its scene ends:
+// the success unlocks the next mission, and the outcome bar opens with that face.
+GameAnswer NudgeHost::OutcomeCommand(const eng::ScriptCommand& command) {
+  if (LoadedMission() == nullptr) return GameAnswer::Error("no mission is loaded");
+  const bool success = command.args.at(0) == "success";
+  if (success) Outcome::UnlockNextMission();
+  Outcome::OpenBackUI(success);
   return GameAnswer::Done();
 }
 

@@ -46,6 +46,7 @@ class NudgeHost final : public eng::GameHost {
   const eng::Template* SceneTemplate(const eng::GameBoot& boot);
   // Missions beside a scene file from outside the assets folder, or null.
   eng::Resources* FixtureMissions(const eng::GameBoot& boot);
+  eng::GameAnswer OutcomeCommand(const eng::ScriptCommand& command);
 
   std::map<std::string, std::unique_ptr<eng::Template>> m_Scenes;
   std::map<std::string, std::unique_ptr<eng::Resources>> m_FixtureRoots;

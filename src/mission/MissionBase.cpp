@@ -9,9 +9,10 @@
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Node.h"
+#include "screens/Window_WakeUp.h"
+#include "ui/Extension.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowManager.h"
-#include "ui/WindowRoles.h"
 
 namespace nudge {
 
@@ -19,6 +20,9 @@ void MissionBase::Reflect(eng::ClassBuilder<MissionBase>& c) {
   c.Field("m_PanelsTrans", &MissionBase::m_PanelsTrans);
   c.Field("m_PanelNums", &MissionBase::m_PanelNums);
   c.Field("m_TipSprites", &MissionBase::m_TipSprites);
+  c.Field("m_CombiInfos", &MissionBase::m_CombiInfos);
+  c.Field("m_SplitInfos", &MissionBase::m_SplitInfos);
+  c.Field("m_BagPopInfos", &MissionBase::m_BagPopInfos);
 }
 
 void MissionBase::Init(MissionManager* manager, MissionName name) {
@@ -28,17 +32,15 @@ void MissionBase::Init(MissionManager* manager, MissionName name) {
 
 void MissionBase::Open() {
   if (WindowManager::Instance != nullptr) {
-    m_Bag = WindowManager::Instance->OpenWindow(WindowName::Window_Bag);
+    m_Bag = WindowManager::Instance->OpenWindow<Window_Bag>(WindowName::Window_Bag);
   }
   GetNode().SetActive(true);
 }
 
 void MissionBase::Close() {
   if (AdManager::Instance != nullptr) AdManager::Instance->StopTimer();
-  if (BagWindow* bag = Bag()) bag->Clear();
+  if (Window_Bag* bag = m_Bag.Get()) bag->Clear();
 }
-
-BagWindow* MissionBase::Bag() const { return RoleOf<BagWindow>(m_Bag.Get()); }
 
 void MissionBase::Update() {
   if (!GetEngine().GetInput().PointerPressedThisFrame()) return;
@@ -56,6 +58,24 @@ void MissionBase::ScroolPanel(int index) {
   m_ScrollTween.Kill();
   m_ScrollTween = eng::tween::AnchorPosX(*row, -kPanelWidth * static_cast<float>(m_PanelIndexValue),
                                          kScrollSeconds);
+}
+
+void MissionBase::BlockInput() {
+  if (UIRoot::Instance != nullptr && UIRoot::Instance->m_DarkMaskImage) {
+    UIRoot::Instance->m_DarkMaskImage->raycastTarget = true;
+  }
+}
+
+void MissionBase::ShowAndSpin(const std::vector<eng::Handle<eng::Image>>& images) {
+  constexpr float kTurnSeconds = 1.0f;
+  for (const auto& handle : images) {
+    eng::Image* image = handle.Get();
+    if (image == nullptr) continue;
+    Extension::Visiable(*image);
+    eng::tween::Rotate(image->Rect(), {0.0f, 0.0f, -360.0f}, kTurnSeconds, eng::RotateMode::AddLocal)
+        .SetEase(eng::Ease::Linear)
+        .SetLoops(-1, eng::LoopType::Restart);
+  }
 }
 
 bool MissionBase::IsLoaded() const {
@@ -92,8 +112,8 @@ void MissionBase::OpenWakeWindow(bool wakeUp, bool success, float time) {
   if (success) {
     outcome = [wakeUp, success] {
       if (WindowManager::Instance == nullptr) return;
-      WindowBase* window = WindowManager::Instance->OpenWindow(WindowName::Window_WakeUp);
-      if (auto* scene = RoleOf<WakeUpWindow>(window)) scene->Open(wakeUp, success);
+      auto* scene = WindowManager::Instance->OpenWindow<Window_WakeUp>(WindowName::Window_WakeUp);
+      if (scene != nullptr) scene->Open(wakeUp, success);
     };
   } else {
     outcome = [] {

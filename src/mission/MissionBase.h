@@ -13,8 +13,12 @@
 #include <vector>
 
 #include "game/Names.h"
+#include "mission/BagPopInfo.h"
+#include "mission/CSInfo.h"
+#include "mission/Window_Bag.h"
 #include "platform/resources/ComponentRegistry.h"
 #include "platform/scene/Component.h"
+#include "platform/scene/Graphic.h"
 #include "platform/scene/RectTransform.h"
 #include "platform/scene/Sprite.h"
 #include "platform/tween/Tween.h"
@@ -23,7 +27,6 @@ namespace nudge {
 
 class MissionManager;
 class WindowBase;
-class BagWindow;
 
 class MissionBase : public eng::Component {
  public:
@@ -57,20 +60,21 @@ class MissionBase : public eng::Component {
 
   // True once an outcome was reported in this mission's life.
   bool HasOutcome() const { return m_OutcomeReported; }
-  // The bag window in its bag role, or null while the bag has no class of its own.
-  BagWindow* Bag() const;
 
   // Template data.
   eng::Handle<eng::RectTransform> m_PanelsTrans;
   int m_PanelNums = 1;
   std::vector<const eng::Sprite*> m_TipSprites;
-  // The bag's recipe and pop-up tables (m_CombiInfos, m_SplitInfos, m_BagPopInfos)
-  // join these fields together with the bag's records.
+  // What the bag consults: combination and split recipes, and which item opens
+  // which pop-up panel.
+  std::vector<CSInfo> m_CombiInfos;
+  std::vector<CSInfo> m_SplitInfos;
+  std::vector<BagPopInfo> m_BagPopInfos;
 
   // Set by code; readable by everyone. The panel index changes only through ScroolPanel.
   const int& m_PanelIndex = m_PanelIndexValue;
   MissionName m_MissionName = MissionName::Mission1;
-  eng::Handle<WindowBase> m_Bag;
+  eng::Handle<Window_Bag> m_Bag;
   eng::Handle<WindowBase> m_Chat;
   eng::Handle<MissionManager> m_manager;
 
@@ -78,6 +82,13 @@ class MissionBase : public eng::Component {
   // The tap ring on a press over an empty spot; a mission with a per-frame step of
   // its own replaces it.
   void Update() override;
+
+  // Moves every mission shares.
+  // Makes the overlay's dark mask swallow every tap until an outcome window opens.
+  static void BlockInput();
+  // Shows each image and turns it clockwise about its own Z axis for ever, one turn
+  // a second (the happy heads of a mission's ending).
+  static void ShowAndSpin(const std::vector<eng::Handle<eng::Image>>& images);
 
  private:
   // True while this object is the loaded mission (not closed, not replaced).

@@ -47,6 +47,16 @@ const eng::Template* MissionManager::FindTemplate(const std::string& path, eng::
   return from->LoadTemplate(path);
 }
 
+bool MissionManager::HasMission(MissionName name) const {
+  const std::string file = AppConst::MissionPath + ToString(name) + ".json";
+  std::error_code error;
+  for (const eng::Resources* source : m_Sources) {
+    if (std::filesystem::exists(source->FilePath(file), error)) return true;
+  }
+  if (GameManager::Instance == nullptr || !GameManager::Instance->HasAssets()) return false;
+  return std::filesystem::exists(GameManager::Instance->Assets().FilePath(file), error);
+}
+
 MissionBase* MissionManager::OpenMissionBase(MissionName name) {
   const std::string path = AppConst::MissionPath + ToString(name);
   eng::Resources* from = nullptr;

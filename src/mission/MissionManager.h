@@ -38,6 +38,8 @@ class MissionManager final : public eng::Component {
   MissionBase* OpenMissionBase(MissionName name);
   // Closes and destroys the loaded mission.
   void CloseMissionNow();
+  // Whether this build has the mission's template (in a mission source or the game's assets).
+  bool HasMission(MissionName name) const;
 
   // Another place to look for mission templates, searched before the game's own
   // (scripted runs load their fixture missions from there). It must outlive the game.

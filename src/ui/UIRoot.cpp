@@ -9,9 +9,11 @@
 #include "game/TextID.h"
 #include "mission/MissionBase.h"
 #include "mission/MissionManager.h"
+#include "mission/Window_Bag.h"
 #include "platform/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Node.h"
+#include "screens/HintFlow.h"
 #include "ui/Extension.h"
 #include "ui/WindowManager.h"
 #include "ui/WindowRoles.h"
@@ -186,7 +188,7 @@ void UIRoot::OpenPop(Action Close) {
   const bool coverShown = m_OtherCloseGo && m_OtherCloseGo->ActiveSelf();
   if (!coverShown) {
     if (WindowManager* windows = WindowManager::Instance) {
-      if (auto* bag = RoleOf<BagWindow>(windows->FindWindow(WindowName::Window_Bag)))
+      if (auto* bag = dynamic_cast<Window_Bag*>(windows->FindWindow(WindowName::Window_Bag)))
         bag->CloseBig();
     }
     ShowCover(true);
@@ -266,11 +268,9 @@ void UIRoot::ShowAppraiseConfirm(Action CallBack) {
 void UIRoot::ShowADConfirm(Action cancelCallBack) {
   SetLabel(m_CWTitleText, TextID::TrappedTitle);
   SetLabel(m_CWContent, TextID::Trapped);
-  // Watching a video for the hint. This build has no ad networks yet, so no video
-  // can play: the player hears so, as the ad manager will say when neither
-  // network has one. With the ad manager, this becomes its ShowRewardAd, whose
-  // watched video opens Window_Tips with `cancelCallBack` as its close action.
-  m_YesCallback = [this] { ShowNoAdConfirm(nullptr); };
+  // Watching a video for the hint: once it was watched, the hint window opens and
+  // its closing runs the same action as Cancel.
+  m_YesCallback = [cancelCallBack] { HintFlow::WatchVideoForHint(cancelCallBack); };
   m_CancelCallback = std::move(cancelCallBack);
   OpenCWYesNo();
   SetLabel(m_CWYesText, TextID::Watch);

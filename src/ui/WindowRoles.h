@@ -1,7 +1,6 @@
 // What the shell asks of windows whose classes come with their own screens: the
-// mission intro card, the wake-up outcome and the bag. A window class takes the
-// role by deriving from it; until one does, the shell's call finds no role and the
-// window only opens.
+// mission intro card. A window class takes the role by deriving from it; until one
+// does, the shell's call finds no role and the window only opens.
 #pragma once
 
 #include "game/Names.h"
@@ -15,21 +14,6 @@ class MissionIntroWindow {
  public:
   virtual ~MissionIntroWindow() = default;
   virtual void Open(MissionName mission) = 0;
-};
-
-// Window_WakeUp: plays the wake-up (or sleep) scene of a finished mission.
-class WakeUpWindow {
- public:
-  virtual ~WakeUpWindow() = default;
-  virtual void Open(bool isWakeUp, bool success) = 0;
-};
-
-// Window_Bag: emptied when a mission closes; its close-up gives way to the first pop-up.
-class BagWindow {
- public:
-  virtual ~BagWindow() = default;
-  virtual void Clear() = 0;
-  virtual void CloseBig() = 0;
 };
 
 // The window's role, or null when its class does not take it.

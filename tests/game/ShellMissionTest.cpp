@@ -4,29 +4,11 @@
 
 #include "ShellHarness.h"
 #include "game/CoroutineManager.h"
-#include "ui/WindowRoles.h"
+#include "mission/Window_Bag.h"
+#include "ui/PopBase.h"
 
 namespace nudge::test {
 namespace {
-
-// Stands in for the bag window, whose own class comes with the bag.
-class RecordingBag : public WindowBase, public BagWindow {
- public:
-  const char* ClassName() const override { return "RecordingBag"; }
-  void Clear() override { ++clears; }
-  void CloseBig() override { ++bigCloses; }
-  int clears = 0;
-  int bigCloses = 0;
-};
-
-// Puts a recording bag where the window manager keeps Window_Bag.
-RecordingBag& InstallBag(ShellGame& game) {
-  eng::Node* node = game.Overlay().m_WindowPanel->GetNode().CreateChild("Window_Bag");
-  auto* bag = node->AddComponent<RecordingBag>();
-  bag->Init(&game.Windows(), WindowName::Window_Bag);
-  game.Windows().m_windowDic[WindowName::Window_Bag] = bag;
-  return *bag;
-}
 
 class ShellMission : public ::testing::Test {
  protected:
@@ -140,35 +122,41 @@ TEST_F(ShellMission, TheGameWideDelayOutlivesTheMissionThatScheduledIt) {
 }
 
 TEST_F(ShellMission, OpeningOpensTheBagAndClosingEmptiesIt) {
-  RecordingBag& bag = InstallBag(game);
   MissionBase& mission = Start();
-  EXPECT_EQ(mission.m_Bag.Get(), &bag);
-  EXPECT_EQ(mission.Bag(), &bag);
-  EXPECT_TRUE(bag.GetNode().ActiveInHierarchy());
-  EXPECT_EQ(bag.clears, 0);
+  Window_Bag* bag = mission.m_Bag.Get();
+  ASSERT_NE(bag, nullptr);
+  EXPECT_EQ(bag, game.Windows().FindWindow(WindowName::Window_Bag));
+  EXPECT_TRUE(bag->GetNode().ActiveInHierarchy());
+  bag->GetItem(MakeItem("Key", ItemType::Normal), true);
+  EXPECT_EQ(bag->Count(), 1);
   game.Game().BackToStart();
-  EXPECT_EQ(bag.clears, 1);
-  EXPECT_FALSE(bag.GetNode().ActiveInHierarchy());
+  EXPECT_EQ(bag->Count(), 0);
+  EXPECT_FALSE(bag->GetNode().ActiveInHierarchy());
   Start();
+  bag->GetItem(MakeItem("Key", ItemType::Normal), true);
   game.Overlay().NewMission(MissionName::Mission2);
-  EXPECT_EQ(bag.clears, 2);
+  EXPECT_EQ(bag->Count(), 0);
+  EXPECT_EQ(game.Mission()->m_Bag.Get(), bag);
 }
 
 TEST_F(ShellMission, OnlyTheFirstPopupClosesTheBagsCloseUp) {
-  RecordingBag& bag = InstallBag(game);
-  Start();
+  Window_Bag& bag = *Start().m_Bag;
   game.Wait(2.0f);
-  game.Tap(*game.MissionNode("Lamp"));
-  EXPECT_EQ(bag.bigCloses, 1);
-  game.Tap(*game.MissionNode("Drawer"));
+  // The close-up covers the middle of the room: the pop-ups open as their buttons would.
+  auto open = [this](const char* name) { game.MissionNode(name)->GetComponent<PopBase>()->Open(); };
+  bag.m_BigGo->SetActive(true);
+  open("PopA");
+  EXPECT_FALSE(bag.IsBigShowing());
+  bag.m_BigGo->SetActive(true);
+  open("PopB");
   EXPECT_TRUE(game.MissionNode("PopB")->ActiveSelf());
-  EXPECT_EQ(bag.bigCloses, 1);
+  EXPECT_TRUE(bag.IsBigShowing());
   game.Overlay().CloseAllPop();
   EXPECT_FALSE(game.MissionNode("PopA")->ActiveSelf());
   EXPECT_FALSE(game.MissionNode("PopB")->ActiveSelf());
   EXPECT_FALSE(game.Overlay().m_OtherCloseGo->ActiveSelf());
-  game.Tap(*game.MissionNode("Lamp"));
-  EXPECT_EQ(bag.bigCloses, 2);
+  open("PopA");
+  EXPECT_FALSE(bag.IsBigShowing());
 }
 
 TEST_F(ShellMission, ScrollingWithoutAPanelRowIsLogged) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellHarness.h"
+#include "screens/HintVideoService.h"
 #include "ui/PopBase.h"
 
 namespace nudge::test {
@@ -40,7 +41,8 @@ TEST_F(ShellOverlay, TheRateDialogStoresTheRatingOnYesAndRunsItsActionOnCancel) 
   EXPECT_EQ(game.Urls().Opened().back(), AppConst::LikeUrl);
 }
 
-TEST_F(ShellOverlay, TheVideoOfferSaysNoVideoWhileThereAreNoAds) {
+TEST_F(ShellOverlay, TheVideoOfferSaysNoVideoWithoutAdServices) {
+  HintVideoService::Instance = nullptr;
   Overlay().ShowADConfirm([this] { ++cancel; });
   EXPECT_EQ(Overlay().m_CWTitleText->text, "Stuck?");
   EXPECT_EQ(Overlay().m_CWYesText->text, "Watch");

@@ -88,14 +88,14 @@ TEST_F(ShellWindows, WindowsNeverCreatedAndMissingTemplatesAreLogged) {
 TEST_F(ShellWindows, AskingForAnotherClassGivesNothingAndSaysSo) {
   eng::ScopedLogCapture logs;
   EXPECT_EQ(game.Windows().OpenWindow<OtherWindow>(WindowName::Window_Menu), nullptr);
-  EXPECT_EQ(logs.Count(eng::LogType::Error, "Window_Menu is a WindowBase"), 1u);
+  EXPECT_EQ(logs.Count(eng::LogType::Error, "Window_Menu is a Window_Menu"), 1u);
   // The window itself was created and opened; asked for its real class it is there.
   EXPECT_TRUE(game.WindowOpen(WindowName::Window_Menu));
 }
 
 TEST_F(ShellWindows, TheCloseButtonSoundsAndCloses) {
   WindowBase* menu = game.Windows().OpenWindow(WindowName::Window_Menu);
-  game.Frame();
+  game.Wait(0.3f);  // The menu's panel slides in.
   game.Audio().TakePlayed();
   game.Tap(*menu->GetNode().FindDescendant("Close"));
   EXPECT_FALSE(menu->GetNode().ActiveInHierarchy());

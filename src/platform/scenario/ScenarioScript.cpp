@@ -146,6 +146,10 @@ const std::map<std::string, Rule>& CommandRules() {
          return true;
        }},
       {"start", [](LineParser& p) { return p.Count(1, 1, "start MissionN"); }},
+      {"outcome",
+       [](LineParser& p) {
+         return p.Count(1, 1, "outcome success|failure") && p.Choice(0, "success", "failure");
+       }},
       {"ads",
        [](LineParser& p) {
          return p.Count(1, 3,
@@ -400,6 +404,7 @@ bool ParseCommand(ScriptCommand& cmd, std::string& error) {
       {"log", CommandKind::Log},
       {"screenshot", CommandKind::Screenshot},
       {"start", CommandKind::Game},
+      {"outcome", CommandKind::Game},
       {"ads", CommandKind::Game},
       {"remote", CommandKind::Game},
   };
