@@ -361,6 +361,17 @@ TEST(AdsPause, OpensTheRectangleBannerWindowOnceItsBannerHasLoaded) {
   EXPECT_TRUE(game.WindowOpen(WindowName::Window_RectBanner));
 }
 
+TEST(AdsPause, TheWindowsCloseButtonStaysReachableOverTheBanner) {
+  AdsGame game;
+  game.Wait(kLoad);
+  game.engine.SendApplicationPause(true);
+  game.Ads().ShowRectBanner();
+  ASSERT_TRUE(game.RectBannerShown());
+  const WindowBase* window = WindowManager::Instance->FindWindow(WindowName::Window_RectBanner);
+  game.Tap(*window->GetNode().FindDescendant("Close"));
+  EXPECT_FALSE(game.WindowOpen(WindowName::Window_RectBanner));
+}
+
 TEST(AdsPause, NotWhileAVideoPlays) {
   VideoRun run(Videos(HouseAdConfig::Video::Ready, true));
   run.Show();
