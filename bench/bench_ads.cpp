@@ -2,7 +2,6 @@
 // answers at once, one that takes the request and never answers, and a closed port. The
 // request must never hold up the first frame, so the three start-ups should cost the same.
 // Also a mission frame with the banner and its refresh running, and its allocations.
-#include "support/AllocationCounter.h"
 #include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <netinet/in.h>
@@ -29,6 +28,7 @@
 #include "platform/resources/Resources.h"
 #include "platform/scenario/GameHost.h"
 #include "platform/services/CurlHttpClient.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 

@@ -50,8 +50,6 @@ class AdManager final : public eng::Component, public HintVideoService {
   // The networks, for checks and scripts; null members before Init.
   const eng::AdNetworks& Networks() const { return m_Networks; }
   eng::AdNetworks& Networks() { return m_Networks; }
-  // A video from either network is on the screen now.
-  bool IsVideoPlaying() const { return !m_CanShowPausePanel; }
 
   bool m_IsInit = false;
   eng::BannerSize m_NormalBannerSize;

@@ -29,8 +29,6 @@ class AdScenario {
   eng::GameAnswer Command(const eng::ScriptCommand& command);
   eng::GameAnswer Check(const eng::ScriptCommand& command, bool& holds, std::string& got) const;
 
-  const eng::ScriptedHttpClient::Script& Http() const { return *m_Http; }
-
  private:
   eng::GameAnswer EndVideo(const std::string& how);
 

@@ -138,8 +138,7 @@ CardParts BuildStripCard(eng::Node& card, const HouseAdSetup& setup) {
   parts.band = &AddImage(band, sprites, nullptr);
   eng::Node& icon = Child(band, "Icon", Centred({0, 0}, {85, 80}));
   parts.icon = &AddImage(icon, sprites, nullptr);
-  eng::Node& title =
-      Child(card, "Title", {{0, 0}, {1, 1}, {0, 0.5f}, {124, -4}, {-124 - 160, -8}});
+  eng::Node& title = Child(card, "Title", {{0, 0}, {1, 1}, {0, 0.5f}, {124, -4}, {-124 - 160, -8}});
   parts.title = &AddLabel(title, "", 34.0f, kInk, eng::TextAnchor::MiddleLeft);
   AddBadge(card, sprites, {{1, 1}, {1, 1}, {0.5f, 0.5f}, {-180, -22}, kBadgeSize});
   eng::Node& play = Child(card, "Play", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-20, -2}, {120, 56}});
@@ -182,9 +181,10 @@ void HouseBanner::Build(const HouseAdSetup& setup, eng::BannerSize size,
   m_Sprites = setup.sprites;
   m_NextCard = firstCard;
   eng::RectTransform& rect = Rect();
-  const Vec2 extent = size.FullWidth() ? Vec2{0.0f, kHouseBannerHeight}
-                                       : Vec2{size.width, size.height};
-  rect.anchorMin = {size.FullWidth() ? 0.0f : 0.5f, position == eng::BannerPosition::Bottom ? 0.0f : 0.5f};
+  const Vec2 extent =
+      size.FullWidth() ? Vec2{0.0f, kHouseBannerHeight} : Vec2{size.width, size.height};
+  rect.anchorMin = {size.FullWidth() ? 0.0f : 0.5f,
+                    position == eng::BannerPosition::Bottom ? 0.0f : 0.5f};
   rect.anchorMax = {size.FullWidth() ? 1.0f : 0.5f, rect.anchorMin.y};
   rect.pivot = {0.5f, position == eng::BannerPosition::Bottom ? 0.0f : 0.5f};
   rect.anchoredPosition = {0.0f, 0.0f};
@@ -373,7 +373,8 @@ class HouseBannerView final : public eng::BannerView {
 
 class HouseBannerService final : public eng::BannerAdService {
  public:
-  HouseBannerService(const HouseAdSetup& setup, eng::Node& layer) : m_Setup(setup), m_Layer(&layer) {}
+  HouseBannerService(const HouseAdSetup& setup, eng::Node& layer)
+      : m_Setup(setup), m_Layer(&layer) {}
 
   std::unique_ptr<eng::BannerView> CreateBanner(const std::string& unitId, eng::BannerSize size,
                                                 eng::BannerPosition position) override {
@@ -402,7 +403,9 @@ class HouseVideoService final : public eng::VideoAdService {
   HouseVideoService(HouseVideoPlayer& player, const HouseAdConfig& config)
       : m_Player(&player), m_Config(config) {}
 
-  void Initialize(const std::string& /*gameId*/, bool /*testMode*/) override { m_Initialized = true; }
+  void Initialize(const std::string& /*gameId*/, bool /*testMode*/) override {
+    m_Initialized = true;
+  }
 
   bool IsReady(const std::string& placementId) const override {
     const HouseVideoPlayer* player = m_Player.Get();

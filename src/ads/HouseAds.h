@@ -28,7 +28,7 @@ inline constexpr float kHouseBannerHeight = 100.0f;
 
 // What the house network needs from the game.
 struct HouseAdSetup {
-  eng::Node* overlay = nullptr;                // Parent of the drawn ads (the overlay's root).
+  eng::Node* overlay = nullptr;                 // Parent of the drawn ads (the overlay's root).
   const eng::SpriteCatalog* sprites = nullptr;  // The game's pictures.
   const HouseAdConfig* config = nullptr;        // Read at each request.
   std::function<void()> openStorePage;          // Where a tapped card leads.
@@ -54,7 +54,6 @@ class HouseBanner final : public eng::Component {
   void Show();
   void Hide();
   bool IsVisible() const;
-  bool HasLoaded() const { return m_Loaded; }
   // The card shown after the last load (its index in the rotation).
   int CardIndex() const { return m_Card; }
 

@@ -49,8 +49,8 @@ class HttpRequestManager final : public eng::Component {
  private:
   using RecordReader = std::function<bool(const nlohmann::json& json, std::string& error)>;
 
-  void StartRequest(const std::string& url, const eng::HttpOptions& limits,
-                    RecordReader readRecord, std::function<void()> onFailed);
+  void StartRequest(const std::string& url, const eng::HttpOptions& limits, RecordReader readRecord,
+                    std::function<void()> onFailed);
   static void Answered(const std::string& url, const eng::HttpResponse& response,
                        const RecordReader& readRecord, const std::function<void()>& onFailed);
 };

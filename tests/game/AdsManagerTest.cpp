@@ -33,8 +33,9 @@ TEST(AdsStartup, SetsUpEveryNetworkAndTheRegionalAdapter) {
   AdsGame game;
   ASSERT_TRUE(game.booted);
   EXPECT_TRUE(game.Ads().m_IsInit);
-  EXPECT_EQ(HttpRequestManager::Instance, game.engine.GetScene().Root().FindDescendant("Game")
-                                              ->GetComponent<HttpRequestManager>());
+  EXPECT_EQ(
+      HttpRequestManager::Instance,
+      game.engine.GetScene().Root().FindDescendant("Game")->GetComponent<HttpRequestManager>());
   EXPECT_TRUE(game.Ads().Networks().Complete());
   EXPECT_TRUE(game.Ads().m_NormalBannerSize.FullWidth());
   EXPECT_EQ(game.Ads().m_RectBannerSize.width, 300.0f);

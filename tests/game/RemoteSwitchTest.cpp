@@ -106,9 +106,10 @@ class LocalServer {
       m_Held.push_back(client);
       return;
     }
-    const std::string response = "HTTP/1.1 " + std::to_string(answer.status) +
-                                  " Answer\r\nContent-Length: " + std::to_string(answer.body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + answer.body;
+    const std::string response =
+        "HTTP/1.1 " + std::to_string(answer.status) +
+        " Answer\r\nContent-Length: " + std::to_string(answer.body.size()) +
+        "\r\nConnection: close\r\n\r\n" + answer.body;
     size_t sent = 0;
     while (sent < response.size()) {
       const ssize_t n = send(client, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
@@ -187,9 +188,10 @@ TEST_P(RemoteSwitch, TakesWhatTheAnswerSaysAndNothingElse) {
   const SwitchCase& c = GetParam();
   LocalServer server(Answers());
   ASSERT_TRUE(server.Running());
-  const std::string url = std::string(c.name) == "closed"
-                              ? "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/closed/" + kSwitchPath
-                              : server.Url(c.name);
+  const std::string url =
+      std::string(c.name) == "closed"
+          ? "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/closed/" + kSwitchPath
+          : server.Url(c.name);
   eng::ScopedLogCapture logs;
   AdsGame::Options options;
   options.settings = [url] {
@@ -216,7 +218,8 @@ TEST_P(RemoteSwitch, TakesWhatTheAnswerSaysAndNothingElse) {
   game.Frames(30);
   EXPECT_TRUE(game.WindowOpen(WindowName::Window_Start));
   if (std::string(c.name) != "closed") {
-    EXPECT_EQ(server.Paths(), (std::vector<std::string>{"/" + std::string(c.name) + "/" + kSwitchPath}));
+    EXPECT_EQ(server.Paths(),
+              (std::vector<std::string>{"/" + std::string(c.name) + "/" + kSwitchPath}));
   }
 }
 

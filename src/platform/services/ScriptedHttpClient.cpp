@@ -13,7 +13,8 @@ HttpResponse WithinLimits(HttpResponse response, const HttpOptions& options) {
     return {response.status, {}, "HTTP status " + std::to_string(response.status)};
   }
   if (response.body.size() > options.maxBodyBytes) {
-    return {response.status, {},
+    return {response.status,
+            {},
             "response larger than " + std::to_string(options.maxBodyBytes) + " bytes"};
   }
   return response;
