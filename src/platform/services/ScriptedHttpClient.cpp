@@ -26,12 +26,9 @@ std::shared_ptr<HttpRequest> ScriptedHttpClient::Get(const std::string& url,
                                                      const HttpOptions& options) {
   auto request = MakeRequest(url);
   HttpResponse response = TransportError();
-  if (m_Script) {
-    m_Script->asked.push_back(url);
-    if (m_Script->next) {
-      response = std::move(*m_Script->next);
-      m_Script->next.reset();
-    }
+  if (m_Script && m_Script->next) {
+    response = std::move(*m_Script->next);
+    m_Script->next.reset();
   }
   m_Pending.emplace_back(request, WithinLimits(std::move(response), options));
   return request;

@@ -18,7 +18,6 @@ class ScriptedHttpClient : public HttpClient {
   // What the script has set up, shared by every client of one run.
   struct Script {
     std::optional<HttpResponse> next;  // Taken by the next request.
-    std::vector<std::string> asked;    // Every address requested, in order.
   };
 
   explicit ScriptedHttpClient(std::shared_ptr<Script> script) : m_Script(std::move(script)) {}
