@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "platform/core/Log.h"
 
@@ -31,6 +32,16 @@ bool ReadInt(const Json& value, int& out) {
   return true;
 }
 
+// Members in error are skipped one by one, so one typo keeps the rest of the ad settings.
+bool ReadHouseAds(const Json& value) {
+  std::vector<std::string> problems;
+  if (!AppConst::HouseAds.ReadSettings(value, problems)) return false;
+  for (const std::string& problem : problems) {
+    eng::Log::Warning("Settings file: \"HouseAds\": " + problem + "; skipped");
+  }
+  return true;
+}
+
 const std::map<std::string, std::function<bool(const Json&)>>& Readers() {
   static const std::map<std::string, std::function<bool(const Json&)>> readers = {
       {"BannerFlashCd", [](const Json& v) { return ReadInt(v, AppConst::BannerFlashCd); }},
@@ -51,6 +62,7 @@ const std::map<std::string, std::function<bool(const Json&)>>& Readers() {
        }},
       {"LikeUrl", [](const Json& v) { return ReadString(v, AppConst::LikeUrl); }},
       {"MoreGameUrl", [](const Json& v) { return ReadString(v, AppConst::MoreGameUrl); }},
+      {"HouseAds", &ReadHouseAds},
       {"Language", [](const Json& v) { return ReadString(v, AppConst::Language); }},
       {"DeveloperMode", [](const Json& v) { return ReadBool(v, AppConst::DeveloperMode); }},
   };
@@ -115,6 +127,7 @@ std::string AppConst::FallbackAdAppId = kDefaults.fallbackAdAppId;
 std::array<std::string, 2> AppConst::FallbackAdPlacementIds = kDefaults.fallbackAdPlacementIds;
 std::string AppConst::LikeUrl = kDefaults.likeUrl;
 std::string AppConst::MoreGameUrl = kDefaults.moreGameUrl;
+HouseAdConfig AppConst::HouseAds;
 std::string AppConst::Language;
 bool AppConst::DeveloperMode = false;
 bool AppConst::IsShowAd = true;
@@ -135,6 +148,7 @@ void AppConst::Reset() {
   FallbackAdPlacementIds = kDefaults.fallbackAdPlacementIds;
   LikeUrl = kDefaults.likeUrl;
   MoreGameUrl = kDefaults.moreGameUrl;
+  HouseAds = HouseAdConfig();
   Language.clear();
   DeveloperMode = false;
   ResetFlags();

@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 
+#include "ads/HouseAdConfig.h"
 #include "game/Names.h"
 
 namespace nudge {
@@ -35,6 +36,8 @@ struct AppConst {
   static std::array<std::string, 2> FallbackAdPlacementIds;
   static std::string LikeUrl;
   static std::string MoreGameUrl;
+  // How the game's own ad network behaves (settings member "HouseAds", docs/ads.md).
+  static HouseAdConfig HouseAds;
 
   // Options of this build that are not game data: the language to use instead of
   // the system's, and developer mode (unlock buttons, the console).

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "ads/AdManager.h"
+#include "ads/HttpRequestManager.h"
 #include "game/AppConst.h"
 #include "game/CoroutineManager.h"
 #include "game/LanguageManager.h"
@@ -32,10 +34,9 @@ void GameManager::AddManagers() {
   eng::Node& root = GetNode();
   m_WindowManager = root.AddComponent<WindowManager>();
   m_Coroutinemanager = root.AddComponent<CoroutineManager>();
-  // The remote switch's HttpRequestManager is added here, between the scheduler and
-  // the text manager, once the ads exist.
+  m_HttpManager = root.AddComponent<HttpRequestManager>();
   m_LanguageManager = root.AddComponent<LanguageManager>();
-  // The AdManager is added here, before the mission manager, once the ads exist.
+  m_AdManager = root.AddComponent<AdManager>();
   m_MissionManager = root.AddComponent<MissionManager>();
   m_SoundManager = root.AddComponent<SoundManager>();
 }
@@ -70,14 +71,13 @@ void GameManager::Start() {
   m_LanguageManager->SetTextLoader(
       [resources](const std::string& path) { return resources->ReadText(path); });
   m_LanguageManager->Init();
-  // The HTTP manager's Instance is set here too, once the ads exist.
+  m_HttpManager->Init();
   m_Coroutinemanager->Init();
   m_UIRoot->Init();
   m_WindowManager->Init();
   m_MissionManager->Init();
   for (eng::Resources* source : m_MissionSources) m_MissionManager->AddMissionSource(source);
-  // AdManager::Init (ad networks, banners, the remote switch request) runs here once
-  // the ads exist.
+  m_AdManager->Init();
   m_SoundManager->Init();
   m_WindowStart = m_WindowManager->OpenWindow(WindowName::Window_Start);
 }

@@ -17,6 +17,8 @@ class Resources;
 namespace nudge {
 
 class UIRoot;
+class AdManager;
+class HttpRequestManager;
 class WindowManager;
 class CoroutineManager;
 class LanguageManager;
@@ -47,9 +49,9 @@ class GameManager final : public eng::Component {
   eng::Handle<UIRoot> m_UIRoot;
   eng::Handle<WindowManager> m_WindowManager;
   eng::Handle<CoroutineManager> m_Coroutinemanager;
-  // m_HttpManager: the remote switch's HTTP manager joins here with the ads.
+  eng::Handle<HttpRequestManager> m_HttpManager;
   eng::Handle<LanguageManager> m_LanguageManager;
-  // m_AdManager: the ad manager joins here with the ads.
+  eng::Handle<AdManager> m_AdManager;
   eng::Handle<MissionManager> m_MissionManager;
   eng::Handle<SoundManager> m_SoundManager;
   eng::Handle<WindowBase> m_WindowStart;

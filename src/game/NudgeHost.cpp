@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "ads/AdManager.h"
+#include "ads/GDTManager.h"
+#include "ads/HttpRequestManager.h"
 #include "game/AppConst.h"
 #include "game/CoroutineManager.h"
 #include "game/GameComponents.h"
@@ -22,6 +25,7 @@
 #include "platform/scenario/ScenarioTarget.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Scene.h"
+#include "screens/HintVideoService.h"
 #include "screens/OutcomeLinks.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowManager.h"
@@ -181,9 +185,7 @@ bool NudgeHost::Boot(eng::Engine& engine, const eng::GameBoot& boot) {
     return false;
   }
   game->SetResources(boot.resources);
-  // On a node of its own, beside the managers rather than among them.
-  m_Ads = root->CreateChild("SimulatedAds")->AddComponent<SimulatedAds>();
-  m_Ads->Init(&m_AdSettings);
+  if (boot.scripted) m_Ads.InstallHttp(engine);
   if (eng::Resources* fixtures = FixtureMissions(boot)) game->AddMissionSource(fixtures);
   m_Game = game;
   return true;
@@ -191,7 +193,6 @@ bool NudgeHost::Boot(eng::Engine& engine, const eng::GameBoot& boot) {
 
 void NudgeHost::Shutdown() {
   m_Game.Reset();
-  m_Ads.Reset();
   HintVideoService::Instance = nullptr;
   GameManager::Instance = nullptr;
   UIRoot::Instance = nullptr;
@@ -200,6 +201,9 @@ void NudgeHost::Shutdown() {
   LanguageManager::Instance = nullptr;
   MissionManager::Instance = nullptr;
   SoundManager::Instance = nullptr;
+  HttpRequestManager::Instance = nullptr;
+  AdManager::Instance = nullptr;
+  GDTManager::Instance = nullptr;
 }
 
 GameAnswer NudgeHost::SearchLevels(const eng::TargetRef& target,
@@ -279,9 +283,9 @@ GameAnswer NudgeHost::FindNode(const eng::TargetRef& target, eng::Node*& node) {
 }
 
 GameAnswer NudgeHost::Command(const eng::ScriptCommand& command) {
-  if (command.word == "ads") return AdsCommand(command);
+  if (AdScenario::IsCommand(command.word)) return m_Ads.Command(command);
   if (command.word == "outcome") return OutcomeCommand(command);
-  if (command.word != "start") return GameAnswer::Lacks("the ads");
+  if (command.word != "start") return GameAnswer::Lacks("");
   const std::optional<MissionName> mission = ParseMissionName(command.args.at(0));
   if (!mission) return GameAnswer::Error("no mission is named " + command.args[0]);
   GameManager* game = m_Game.Get();
@@ -298,22 +302,6 @@ GameAnswer NudgeHost::OutcomeCommand(const eng::ScriptCommand& command) {
   const bool success = command.args.at(0) == "success";
   if (success) Outcome::UnlockNextMission();
   Outcome::OpenBackUI(success);
-  return GameAnswer::Done();
-}
-
-GameAnswer NudgeHost::AdsCommand(const eng::ScriptCommand& command) {
-  const std::string first = command.args.empty() ? std::string() : command.args[0];
-  if (first == "watch" || first == "skip" || first == "close") {
-    SimulatedAds* ads = m_Ads.Get();
-    if (ads == nullptr) return GameAnswer::Error("the game has no ad services");
-    const SimulatedAds::VideoEnd end = first == "watch"  ? SimulatedAds::VideoEnd::Watched
-                                       : first == "skip" ? SimulatedAds::VideoEnd::Skipped
-                                                         : SimulatedAds::VideoEnd::Closed;
-    if (!ads->FinishVideo(end)) return GameAnswer::Error("no video is playing");
-    return GameAnswer::Done();
-  }
-  std::string error;
-  if (!m_AdSettings.Apply(command.args, error)) return GameAnswer::Error(error);
   return GameAnswer::Done();
 }
 
@@ -391,15 +379,8 @@ GameAnswer NudgeHost::Check(const eng::ScriptCommand& command, bool& holds, std:
                                          : selected != nullptr && name == command.args[0];
     return GameAnswer::Done();
   }
-  if (word == "banner" || word == "rectbanner") {
-    const SimulatedAds* ads = m_Ads.Get();
-    if (ads == nullptr) return GameAnswer::Error("the game has no ad services");
-    const bool shown = word == "banner" ? ads->BannerShown() : ads->RectBannerShown();
-    got = word + (shown ? " shown" : " hidden");
-    holds = shown == (command.args.at(0) == "shown");
-    return GameAnswer::Done();
-  }
-  return GameAnswer::Lacks("the ads");
+  if (AdScenario::IsCheck(word)) return m_Ads.Check(command, holds, got);
+  return GameAnswer::Lacks("");
 }
 
 }  // namespace nudge

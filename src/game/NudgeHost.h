@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdScenario.h"
 #include "platform/scenario/GameHost.h"
 #include "platform/scene/Object.h"
-#include "screens/SimulatedAds.h"
 
 namespace eng {
 class Template;
@@ -46,15 +46,12 @@ class NudgeHost final : public eng::GameHost {
   const eng::Template* SceneTemplate(const eng::GameBoot& boot);
   // Missions beside a scene file from outside the assets folder, or null.
   eng::Resources* FixtureMissions(const eng::GameBoot& boot);
-  eng::GameAnswer AdsCommand(const eng::ScriptCommand& command);
   eng::GameAnswer OutcomeCommand(const eng::ScriptCommand& command);
 
   std::map<std::string, std::unique_ptr<eng::Template>> m_Scenes;
   std::map<std::string, std::unique_ptr<eng::Resources>> m_FixtureRoots;
   eng::Handle<GameManager> m_Game;
-  // The stand-in ad services and the run's `ads` settings, which outlive restarts.
-  SimulatedAdSettings m_AdSettings;
-  eng::Handle<SimulatedAds> m_Ads;
+  AdScenario m_Ads;
 };
 
 }  // namespace nudge

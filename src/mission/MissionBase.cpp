@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/AdManager.h"
 #include "game/CoroutineManager.h"
 #include "mission/MissionManager.h"
 #include "platform/Engine.h"
@@ -37,8 +38,7 @@ void MissionBase::Open() {
 }
 
 void MissionBase::Close() {
-  // The banner timer stops here once the ad manager exists (AdManager::StopTimer,
-  // which also hides the bottom banner).
+  if (AdManager::Instance != nullptr) AdManager::Instance->StopTimer();
   if (Window_Bag* bag = m_Bag.Get()) bag->Clear();
 }
 

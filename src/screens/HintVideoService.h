@@ -1,7 +1,7 @@
 // What the screens ask of the ad services: the rewarded video that earns a hint,
 // the rectangle banner beside the outcome bar, and the bottom banner's timer that
-// starts when the intro card closes. The ad manager implements it; until it
-// exists the simulated services (SimulatedAds) do, as scripted runs drive them.
+// starts when the intro card closes. The ad manager implements it, so the
+// screens do not depend on the ad networks.
 #pragma once
 
 #include <functional>

@@ -3,12 +3,12 @@
 #include <optional>
 #include <string>
 
+#include "ads/AdManager.h"
 #include "game/AppConst.h"
 #include "mission/MissionBase.h"
 #include "mission/MissionManager.h"
 #include "platform/Engine.h"
 #include "platform/core/Log.h"
-#include "screens/HintVideoService.h"
 #include "screens/Window_BackUI.h"
 #include "screens/Window_Start.h"
 #include "ui/WindowManager.h"
@@ -23,9 +23,10 @@ void OpenBackUI(bool isSuccess) {
 
 void UnlockNextMission() {
   // The start window unlocks in the store and on its list at once.
-  Window_Start* start = WindowManager::Instance != nullptr
-                            ? WindowManager::Instance->GetWindow<Window_Start>(WindowName::Window_Start)
-                            : nullptr;
+  Window_Start* start =
+      WindowManager::Instance != nullptr
+          ? WindowManager::Instance->GetWindow<Window_Start>(WindowName::Window_Start)
+          : nullptr;
   if (start != nullptr) start->UnLockMission();
 }
 
@@ -33,14 +34,20 @@ void UnlockNextMission() {
 
 namespace nudge::Banners {
 
-void RemoveBanner() {}
-void ShowBanner() {}
+void RemoveBanner() {
+  if (AdManager::Instance != nullptr) AdManager::Instance->RemoveBanner();
+}
+void ShowBanner() {
+  if (AdManager::Instance != nullptr) AdManager::Instance->ShowBanner();
+}
 void ShowRectBanner() {
-  if (HintVideoService::Instance != nullptr) HintVideoService::Instance->ShowRectBanner();
+  if (AdManager::Instance != nullptr) AdManager::Instance->ShowRectBanner();
 }
 void RemoveRectBanner() {
-  if (HintVideoService::Instance != nullptr) HintVideoService::Instance->RemoveRectBanner();
+  if (AdManager::Instance != nullptr) AdManager::Instance->RemoveRectBanner();
 }
-bool CanShowNormalBanner() { return false; }
+bool CanShowNormalBanner() {
+  return AdManager::Instance != nullptr && AdManager::Instance->m_CanShowNormalBanner;
+}
 
 }  // namespace nudge::Banners

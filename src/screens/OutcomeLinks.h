@@ -1,6 +1,5 @@
-// What the outcome windows hand over to the other screens and to the ad services:
-// the outcome bar, the start window's unlock and the banners. Each is one small
-// function, so that the ad manager, when it comes, replaces bodies and no caller.
+// What the outcome windows hand over to the other screens and to the ad manager:
+// the outcome bar, the start window's unlock and the banners.
 #pragma once
 
 namespace nudge::Outcome {
@@ -16,9 +15,7 @@ void UnlockNextMission();
 
 namespace nudge::Banners {
 
-// The bottom banner and the rectangle banner. The rectangle banner goes through the
-// screens' ad service; the bottom banner has no service yet (the ad manager brings
-// it), so removing and showing it changes nothing and it is never wanted.
+// The ad manager's bottom banner and rectangle banner; nothing without an ad manager.
 void RemoveBanner();
 void ShowBanner();
 void ShowRectBanner();

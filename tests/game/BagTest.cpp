@@ -10,6 +10,7 @@
 #include "mission/BagPopBase.h"
 #include "mission/Window_Bag.h"
 #include "platform/resources/SpriteCatalog.h"
+#include "platform/resources/TemplateCheck.h"
 #include "platform/tween/Tween.h"
 
 namespace nudge::test {
@@ -48,6 +49,13 @@ class Bag : public ::testing::Test {
 
   ShellGame game{BagScene()};
 };
+
+TEST(BagFixture, TheFixtureMissionPassesTheTemplateCheck) {
+  eng::Resources fixture(GameData::Get().registry, std::string(NUDGE_FIXTURES_DIR) + "/bag");
+  const eng::TemplateCheckReport report = eng::CheckTemplates(fixture);
+  for (const eng::AssetError& error : report.errors) ADD_FAILURE() << error.Text();
+  EXPECT_EQ(report.templates.size(), 1u);
+}
 
 TEST_F(Bag, TheRowShowsTheNewestFourAndComesBackAsItemsLeave) {
   const float step = static_cast<float>(bag().m_ItemSpacing);

@@ -27,8 +27,9 @@ TEST(ShellStartup, AddsTheManagersInOrderAndOpensTheStartWindow) {
   std::vector<std::string> classes;
   for (const auto& c : root.Components()) classes.push_back(c->ClassName());
   EXPECT_EQ(classes, (std::vector<std::string>{"RectTransform", "GameManager", "WindowManager",
-                                               "CoroutineManager", "LanguageManager",
-                                               "MissionManager", "SoundManager"}));
+                                               "CoroutineManager", "HttpRequestManager",
+                                               "LanguageManager", "AdManager", "MissionManager",
+                                               "SoundManager"}));
   EXPECT_NE(WindowManager::Instance, nullptr);
   EXPECT_NE(CoroutineManager::Instance, nullptr);
   EXPECT_NE(LanguageManager::Instance, nullptr);
