@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "screens/OutcomeLinks.h"
 #include "screens/SleepLetters.h"
+#include "screens/Window_Start.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowManager.h"
 
@@ -29,7 +30,8 @@ void Window_WakeUp::MoveOn() {
 
 void Window_WakeUp::Init(WindowManager* manager, WindowName name) {
   WindowBase::Init(manager, name);
-  if (manager != nullptr) m_WindowStart = manager->GetWindow(WindowName::Window_Start);
+  if (manager != nullptr)
+    m_WindowStart = manager->GetWindow<Window_Start>(WindowName::Window_Start);
   if (m_WakeUpImages.size() != 3) {
     eng::Log::Error("Window_WakeUp needs three pictures (sleep, wake, wake); the template has " +
                     std::to_string(m_WakeUpImages.size()));
@@ -72,7 +74,8 @@ void Window_WakeUp::Open(bool isWakeUp, bool success) {
     UIRoot::Instance->m_DarkMaskImage->raycastTarget = false;
   }
   (isWakeUp ? m_WakeUpTween : m_SleepTween).Restart();
-  if (success) Outcome::UnlockNextMission();
+  if (Window_Start* start = m_WindowStart.Get(); success && start != nullptr)
+    start->UnLockMission();
   m_IsSuccess = success;
   Banners::RemoveBanner();
   for (const auto& letter : m_ZTrans) {

@@ -15,6 +15,8 @@
 
 namespace nudge {
 
+class Window_Start;
+
 class Window_WakeUp final : public WindowBase {
  public:
   static constexpr float kLettersGoAt = 0.75f;
@@ -46,7 +48,7 @@ class Window_WakeUp final : public WindowBase {
   // Set by Init.
   eng::Sequence m_WakeUpTween;
   eng::Sequence m_SleepTween;
-  eng::Handle<WindowBase> m_WindowStart;
+  eng::Handle<Window_Start> m_WindowStart;
   bool m_IsSuccess = false;
 
  private:

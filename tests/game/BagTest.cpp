@@ -311,6 +311,20 @@ TEST_F(Bag, ClearEmptiesEverythingAndTheNextItemsFillTheSlotsInOrder) {
   EXPECT_EQ(next->GetNode().SiblingIndex(), 0);
 }
 
+TEST_F(Bag, TheBagTakesTapsAboveAPopUpButNotWhileTheMaskBlocks) {
+  game.Tap(*game.MissionNode("Key"));
+  game.Tap(*game.MissionNode("Book"));
+  Land();
+  game.MissionNode("BookPanel")->GetComponent<BagPopBase>()->PopBase::Open();
+  game.Tap(bag().m_items[0]->GetNode());
+  EXPECT_EQ(Selected(), "Key");
+  game.Tap(bag().m_items[0]->GetNode());
+  EXPECT_EQ(Selected(), "none");
+  UIRoot::Instance->m_DarkMaskImage->raycastTarget = true;
+  game.Tap(bag().m_items[0]->GetNode());
+  EXPECT_EQ(Selected(), "none");
+}
+
 TEST_F(Bag, CallsWithNothingToActOnLeaveTheBagAsItWas) {
   Take("Key");
   Land();
