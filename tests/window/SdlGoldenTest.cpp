@@ -269,3 +269,75 @@ TEST_F(SdlGpu, AcceleratedTextMatchesSoftware) {
 
 }  // namespace
 }  // namespace eng::test
+
+namespace eng::test {
+namespace {
+
+// Quarter turns must turn the picture, not only its outline: a quad that lands
+// axis-aligned on the screen still carries its rotated texture coordinates.
+struct QuarterTurn {
+  float degrees;
+  // Where the texture's bottom-left (red) quarter lands: 0 bottom-left,
+  // 1 bottom-right, 2 top-right, 3 top-left.
+  int redCorner;
+};
+
+class SdlQuarterTurns : public SdlGolden, public ::testing::WithParamInterface<QuarterTurn> {};
+
+TEST_P(SdlQuarterTurns, TurnThePicture) {
+  Open(200, 200);
+  Texture texture(2, 2);
+  texture.SetPixel(0, 0, {1, 0, 0, 1});  // Bottom-left red.
+  texture.SetPixel(1, 0, {0, 1, 0, 1});
+  texture.SetPixel(0, 1, {0, 0, 1, 1});
+  texture.SetPixel(1, 1, {1, 1, 1, 1});
+  texture.Apply();
+  DrawItem& item = AddTexture(list, texture, {100, 100}, {160, 160});
+  item.toScreen = Place({100, 100}, {0, 0, GetParam().degrees});
+  const std::string path = OutputPath("quarter_turn_" + std::to_string(GetParam().redCorner));
+  ASSERT_TRUE(backend->SaveScreenshot(list, path));
+  RgbaImage image;
+  ASSERT_TRUE(LoadPng(path, image));
+  // Image rows run top to bottom; corners sampled 40 px in from each side.
+  const int xs[4] = {60, 140, 140, 60};
+  const int ys[4] = {140, 140, 60, 60};
+  const uint8_t* red = image.At(xs[GetParam().redCorner], ys[GetParam().redCorner]);
+  EXPECT_GT(red[0], 200);
+  EXPECT_LT(red[1], 80);
+  EXPECT_LT(red[2], 80);
+}
+
+TEST_P(SdlQuarterTurns, TurnASpriteToo) {
+  Open(200, 200);
+  // The same four quarters as a picture file (its top row first).
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 2, 2, 32, SDL_PIXELFORMAT_RGBA32);
+  auto* top = reinterpret_cast<Uint32*>(surface->pixels);
+  auto* bottom = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + surface->pitch);
+  top[0] = SDL_MapRGBA(surface->format, 0, 0, 255, 255);
+  top[1] = SDL_MapRGBA(surface->format, 255, 255, 255, 255);
+  bottom[0] = SDL_MapRGBA(surface->format, 255, 0, 0, 255);
+  bottom[1] = SDL_MapRGBA(surface->format, 0, 255, 0, 255);
+  const std::string source = OutputPath("quarters-source-" + std::to_string(GetParam().redCorner));
+  IMG_SavePNG(surface, source.c_str());
+  SDL_FreeSurface(surface);
+  const Sprite quarters = MakeSprite("Quarters", SpriteKind::Png, source, {2, 2});
+  AddSprite(list, &quarters, {100, 100}, {160, 160}, Color::White(), {0, 0, GetParam().degrees});
+  const std::string path = OutputPath("quarter_turn_sprite_" + std::to_string(GetParam().redCorner));
+  ASSERT_TRUE(backend->SaveScreenshot(list, path));
+  RgbaImage image;
+  ASSERT_TRUE(LoadPng(path, image));
+  const int xs[4] = {60, 140, 140, 60};
+  const int ys[4] = {140, 140, 60, 60};
+  const uint8_t* red = image.At(xs[GetParam().redCorner], ys[GetParam().redCorner]);
+  EXPECT_GT(red[0], 200);
+  EXPECT_LT(red[1], 80);
+  EXPECT_LT(red[2], 80);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SdlQuarterTurns,
+                         ::testing::Values(QuarterTurn{0, 0}, QuarterTurn{90, 1},
+                                           QuarterTurn{180, 2}, QuarterTurn{-90, 3},
+                                           QuarterTurn{270, 3}));
+
+}  // namespace
+}  // namespace eng::test

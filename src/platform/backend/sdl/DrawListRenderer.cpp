@@ -121,7 +121,10 @@ bool DrawListRenderer::CopyAxisAligned(const DrawItem& item, SDL_Texture* textur
                                        const Rect& local, const Rect& box, bool flipV,
                                        SDL_Color color, Vec2 snap) {
   const Affine2& m = item.toScreen;
-  if (m.b != 0.0f || m.c != 0.0f) return false;
+  // Unturned or half-turned (flipped both ways) within rounding: sin 180° is not
+  // exactly 0 in floats, and the geometry path mis-samples such quads.
+  const float extent = std::fabs(m.a) + std::fabs(m.d);
+  if (!(std::fabs(m.b) <= 1e-5f * extent && std::fabs(m.c) <= 1e-5f * extent)) return false;
   const float h = static_cast<float>(m_Height);
   const Vec2 p0 = m.Apply({local.x + box.x * local.width, local.y + box.y * local.height});
   const Vec2 p1 =
