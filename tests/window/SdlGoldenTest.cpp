@@ -294,7 +294,9 @@ TEST_P(SdlQuarterTurns, TurnThePicture) {
   texture.Apply();
   DrawItem& item = AddTexture(list, texture, {100, 100}, {160, 160});
   item.toScreen = Place({100, 100}, {0, 0, GetParam().degrees});
-  const std::string path = OutputPath("quarter_turn_" + std::to_string(GetParam().redCorner));
+  // Named by the angle: tests run in parallel and two angles share a corner.
+  const std::string angle = std::to_string(static_cast<int>(GetParam().degrees));
+  const std::string path = OutputPath("quarter_turn_" + angle);
   ASSERT_TRUE(backend->SaveScreenshot(list, path));
   RgbaImage image;
   ASSERT_TRUE(LoadPng(path, image));
@@ -317,12 +319,13 @@ TEST_P(SdlQuarterTurns, TurnASpriteToo) {
   top[1] = SDL_MapRGBA(surface->format, 255, 255, 255, 255);
   bottom[0] = SDL_MapRGBA(surface->format, 255, 0, 0, 255);
   bottom[1] = SDL_MapRGBA(surface->format, 0, 255, 0, 255);
-  const std::string source = OutputPath("quarters-source-" + std::to_string(GetParam().redCorner));
+  const std::string angle = std::to_string(static_cast<int>(GetParam().degrees));
+  const std::string source = OutputPath("quarters-source-" + angle);
   IMG_SavePNG(surface, source.c_str());
   SDL_FreeSurface(surface);
   const Sprite quarters = MakeSprite("Quarters", SpriteKind::Png, source, {2, 2});
   AddSprite(list, &quarters, {100, 100}, {160, 160}, Color::White(), {0, 0, GetParam().degrees});
-  const std::string path = OutputPath("quarter_turn_sprite_" + std::to_string(GetParam().redCorner));
+  const std::string path = OutputPath("quarter_turn_sprite_" + angle);
   ASSERT_TRUE(backend->SaveScreenshot(list, path));
   RgbaImage image;
   ASSERT_TRUE(LoadPng(path, image));
