@@ -66,9 +66,15 @@ void HttpRequestManager::Answered(const std::string& url, const eng::HttpRespons
                                   const RecordReader& readRecord,
                                   const std::function<void()>& onFailed) {
   if (!response.error.empty()) {
-    eng::Log::Warning("Request to " + url + " failed: " + response.error +
-                      (onFailed ? "; going on with the defaults" : ""));
-    if (onFailed) onFailed();
+    // With defaults to go on with, an unreachable host is part of normal play
+    // (offline, a captive network), not a fault.
+    if (onFailed) {
+      eng::Log::Info("Request to " + url + " failed: " + response.error +
+                     "; going on with the defaults");
+      onFailed();
+    } else {
+      eng::Log::Warning("Request to " + url + " failed: " + response.error);
+    }
     return;
   }
   std::string text;

@@ -165,7 +165,7 @@ bool PlayUntilAnswered(AdsGame& game, const eng::ScopedLogCapture& logs) {
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   while (Clock::now() < deadline) {
     game.Frame();
-    if (logs.Count(eng::LogType::Warning, "Request to") > 0 ||
+    if (logs.Count(eng::LogType::Log, "Request to") > 0 ||
         logs.Count(eng::LogType::Error, "The answer from") > 0 ||
         logs.Count(eng::LogType::Log, "Receive:") > 0) {
       return true;
@@ -233,9 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
         SwitchCase{"not-utf8", false, eng::LogType::Error, "not UTF-8"},
         SwitchCase{"not-json", false, eng::LogType::Error, "is not JSON"},
         SwitchCase{"wrong-type", false, eng::LogType::Error, "\"showInters\" is string"},
-        SwitchCase{"status", true, eng::LogType::Warning, "HTTP status 503"},
-        SwitchCase{"huge", true, eng::LogType::Warning, "larger than 16384 bytes"},
-        SwitchCase{"closed", true, eng::LogType::Warning, "Request to"}),
+        SwitchCase{"status", true, eng::LogType::Log, "HTTP status 503"},
+        SwitchCase{"huge", true, eng::LogType::Log, "larger than 16384 bytes"},
+        SwitchCase{"closed", true, eng::LogType::Log, "Request to"}),
     [](const ::testing::TestParamInfo<SwitchCase>& param) {
       std::string name = param.param.name;
       for (char& ch : name) ch = ch == '-' ? '_' : ch;
@@ -266,7 +266,7 @@ TEST(RemoteSwitchLimits, ASilentServerTimesOutIntoTheDefaults) {
   bool answered = false;
   while (!answered && Clock::now() - asked < std::chrono::seconds(5)) {
     game.Frame();
-    answered = logs.Count(eng::LogType::Warning, server.Url("silent")) > 0;
+    answered = logs.Count(eng::LogType::Log, server.Url("silent")) > 0;
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
   ASSERT_TRUE(answered);
