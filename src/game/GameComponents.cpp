@@ -22,6 +22,8 @@
 #include "screens/Window_Start.h"
 #include "screens/Window_Tips.h"
 #include "screens/Window_WakeUp.h"
+#include "devtools/ConsoleKey.h"
+#include "devtools/LogToScreen.h"
 #include "ui/PopBase.h"
 #include "ui/UIRoot.h"
 #include "ui/WindowBase.h"
@@ -32,6 +34,8 @@ void RegisterGameComponents(eng::ComponentRegistry& registry) {
   registry.Register<GameManager>("GameManager");
   registry.Register<UIRoot>("UIRoot");
   registry.Register<UIPlaySound>("UIPlaySound");
+  registry.Register<LogToScreen>("LogToScreen");
+  registry.Register<ConsoleKey>("ConsoleKey");
   // The bases are concrete too: a window or mission whose own class is not built
   // yet, and any plain pop-up panel, use them directly.
   registry.Register<WindowBase>("WindowBase");

@@ -184,6 +184,10 @@ bool NudgeHost::Boot(eng::Engine& engine, const eng::GameBoot& boot) {
       boot.resources->Instantiate(kOverlayTemplate, *root) == nullptr) {
     return false;
   }
+  // The log console is a developer's tool: never in what a player sees.
+  if (AppConst::DeveloperMode && boot.resources->Instantiate(kDevConsoleTemplate, *root) == nullptr) {
+    eng::Log::Error("The developer console could not be placed");
+  }
   game->SetResources(boot.resources);
   if (boot.scripted) m_Ads.InstallHttp(engine);
   if (eng::Resources* fixtures = FixtureMissions(boot)) game->AddMissionSource(fixtures);

@@ -24,6 +24,7 @@ class NudgeHost final : public eng::GameHost {
  public:
   static constexpr const char* kSceneFile = "Scene/Main.json";
   static constexpr const char* kOverlayTemplate = "Prefabs/UIRoot";
+  static constexpr const char* kDevConsoleTemplate = "Prefabs/DevConsole";
   static constexpr const char* kSettingsFile = "settings.json";
 
   NudgeHost();

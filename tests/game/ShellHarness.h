@@ -53,13 +53,15 @@ class ShellGame {
  public:
   static constexpr float kFrame = 1.0f / 60.0f;
 
-  explicit ShellGame(std::string scene = FixtureMissionScene(), eng::Services services = {})
+  explicit ShellGame(std::string scene = FixtureMissionScene(), eng::Services services = {},
+                     bool dev = false)
       : engine(eng::EngineConfig{}, std::move(services)) {
     AppConst::Reset();
     eng::GameBoot boot;
     boot.resources = GameData::Get().resources.get();
     boot.sceneFile = std::move(scene);
     boot.scripted = true;
+    boot.dev = dev;
     booted = host.Boot(engine, boot);
     Frame();
   }

@@ -1,5 +1,5 @@
 // Desktop input: mouse and touch as the finger, arrow keys as tilt, Space as a
-// shake, P as pause, F12 as a screenshot; and which addresses reach a browser.
+// shake, P as pause, F12 as a screenshot, F1 as the console; and which addresses reach a browser.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -27,6 +27,7 @@ class RecordingSink : public InputSink {
   void SetPaused(bool paused) override { log.push_back(paused ? "pause" : "resume"); }
   void RequestScreenshot() override { log.push_back("screenshot"); }
   void Wheel(Vec2 notches) override { log.push_back(Format("wheel", notches)); }
+  void ToggleConsole() override { log.push_back("console"); }
 
   std::vector<std::string> log;
   Vec3 acceleration{9, 9, 9};
@@ -148,7 +149,9 @@ TEST_F(DesktopInputTest, KeysShakePauseAndAskForScreenshots) {
   Send(Key(SDL_KEYDOWN, SDLK_p, 1));
   Send(Key(SDL_KEYDOWN, SDLK_F12));
   Send(Key(SDL_KEYDOWN, SDLK_p));
-  const std::vector<std::string> expected = {"shake-up", "pause", "screenshot", "resume"};
+  Send(Key(SDL_KEYDOWN, SDLK_F1));
+  const std::vector<std::string> expected = {"shake-up", "pause", "screenshot", "resume",
+                                             "console"};
   EXPECT_EQ(sink.log, expected);
 }
 

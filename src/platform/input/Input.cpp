@@ -75,6 +75,8 @@ void Input::DispatchEvents() {
   }
   m_Dispatching = true;
   m_PressedThisFrame = false;
+  m_ConsoleKeyThisFrame = m_ConsoleKeyQueued;
+  m_ConsoleKeyQueued = false;
   // Events that handlers queue now are routed next frame.
   m_Processing.swap(m_Queue);
   for (const RawEvent& event : m_Processing) {

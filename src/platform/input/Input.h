@@ -86,6 +86,11 @@ class Input {
   // At most one overlay; null removes it.
   void SetPointerOverlay(PointerOverlay* overlay) { m_Overlay = overlay; }
 
+  // The developer key (the console's show/hide), pressed on the keyboard; seen
+  // for exactly the frame whose DispatchEvents follows the press.
+  void QueueConsoleKey() { m_ConsoleKeyQueued = true; }
+  bool ConsoleKeyPressedThisFrame() const { return m_ConsoleKeyThisFrame; }
+
   // Device acceleration in g, gravity included (upright portrait: 0, -1, 0).
   void SetAcceleration(Vec3 g);
   // A jerk added to the acceleration for exactly one physics step.
@@ -117,6 +122,8 @@ class Input {
   bool m_Dispatching = false;
 
   bool m_PressedThisFrame = false;
+  bool m_ConsoleKeyQueued = false;
+  bool m_ConsoleKeyThisFrame = false;
   bool m_Held = false;
   bool m_Dragging = false;
   bool m_PressCaptured = false;

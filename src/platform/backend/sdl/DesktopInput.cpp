@@ -98,6 +98,9 @@ void DesktopInput::Key(const SDL_KeyboardEvent& key, bool down, InputSink& sink)
     case SDLK_F12:
       sink.RequestScreenshot();
       break;
+    case SDLK_F1:
+      sink.ToggleConsole();
+      break;
     default:
       break;
   }

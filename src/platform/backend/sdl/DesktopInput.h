@@ -22,6 +22,8 @@ class InputSink {
   virtual void RequestScreenshot() = 0;
   // Mouse wheel notches (x right, y away from the player); the console scrolls with them.
   virtual void Wheel(Vec2 notches) = 0;
+  // The developer key: shows or hides the log console where there is one.
+  virtual void ToggleConsole() = 0;
 };
 
 // Where the game is drawn inside the window.

@@ -40,6 +40,7 @@ class EngineSink : public sdl::InputSink {
   void SetPaused(bool paused) override { m_Engine.SendApplicationPause(paused); }
   void RequestScreenshot() override { m_ScreenshotRequested = true; }
   void Wheel(Vec2 notches) override { m_Engine.GetGui().QueueWheel(notches); }
+  void ToggleConsole() override { m_Engine.GetInput().QueueConsoleKey(); }
 
  private:
   Engine& m_Engine;
