@@ -193,6 +193,37 @@ int Run(const AppOptions& options, const AppHooks& hooks) {
   return app.RunUntilQuit();
 }
 
+// The tap ring of the hint pictures, centred on a screen point. Without its
+// sprite (a program whose catalog lacks it) a plain square frame stands in.
+constexpr const char* kTapMarkSprite = "ui_tap_mark";
+constexpr float kTapMarkPixels = 90.0f;
+
+void AppendTapMark(eng::DrawList& list, const eng::Sprite* ring, eng::Vec2 at) {
+  const float half = kTapMarkPixels * 0.5f;
+  const eng::Affine2 toScreen{1, 0, 0, 1, at.x, at.y};
+  if (ring != nullptr) {
+    eng::DrawItem& item = list.Add();
+    item.toScreen = toScreen;
+    item.local = {-half, -half, kTapMarkPixels, kTapMarkPixels};
+    item.sprite = ring;
+    return;
+  }
+  const auto frame = [&](float outer, float thickness, eng::Color color) {
+    const eng::Rect sides[] = {{-outer, -outer, 2 * outer, thickness},
+                               {-outer, outer - thickness, 2 * outer, thickness},
+                               {-outer, -outer, thickness, 2 * outer},
+                               {outer - thickness, -outer, thickness, 2 * outer}};
+    for (const eng::Rect& side : sides) {
+      eng::DrawItem& item = list.Add();
+      item.toScreen = toScreen;
+      item.local = side;
+      item.color = color;
+    }
+  };
+  frame(half, 16.0f, {1.0f, 1.0f, 1.0f, 1.0f});
+  frame(half - 4.0f, 8.0f, {1.0f, 0.55f, 0.1f, 1.0f});
+}
+
 }  // namespace
 
 int RunApp(int argc, char** argv, const AppHooks& hooks) {
@@ -302,8 +333,9 @@ void App::BuildDrawList() {
   m_Engine->GetGui().AppendTo(m_DrawList);
 }
 
-bool App::SaveScreenshot(const std::string& path) {
+bool App::SaveScreenshot(const std::string& path, const std::optional<eng::Vec2>& mark) {
   BuildDrawList();
+  if (mark) AppendTapMark(m_DrawList, m_Setup.resources->Sprites().Find(kTapMarkSprite), *mark);
   return m_Setup.backend->SaveScreenshot(m_DrawList, path);
 }
 

@@ -64,7 +64,7 @@ class App final : public eng::ScenarioApp {
   const eng::ComponentRegistry& Registry() const override;
   void StepFrame() override;
   bool Restart() override;
-  bool SaveScreenshot(const std::string& path) override;
+  bool SaveScreenshot(const std::string& path, const std::optional<eng::Vec2>& mark) override;
 
   // Frames until the backend reports that the player quit.
   int RunUntilQuit();

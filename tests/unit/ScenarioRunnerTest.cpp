@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "DrawTestScene.h"
 #include "platform/resources/ComponentRegistry.h"
@@ -26,11 +28,16 @@ class NoGameApp : public ScenarioApp {
   const ComponentRegistry& Registry() const override { return registry; }
   void StepFrame() override { ui.Frame(); }
   bool Restart() override { return false; }
-  bool SaveScreenshot(const std::string&) override { return false; }
+  bool SaveScreenshot(const std::string&, const std::optional<Vec2>& mark) override {
+    marks.push_back(mark);
+    return screenshotsWork;
+  }
 
   UiScene ui;
   ComponentRegistry registry;
   int taps = 0;
+  bool screenshotsWork = false;
+  std::vector<std::optional<Vec2>> marks;  // What each screenshot was asked to mark.
 };
 
 struct RunResult {
@@ -97,6 +104,7 @@ TEST(ScenarioRunner, EngineLevelErrorsStopTheRun) {
       {"expect text #Btn_Go \"x\"", "has no label"},
       {"screenshot shot.png", "cannot draw the screenshot shot.png"},
       {"restart", "the game did not start again"},
+      {"mark #Btn_Stop", "no active object calls Btn_Stop"},
   };
   for (const Case& c : cases) {
     NoGameApp app;
@@ -122,6 +130,26 @@ TEST(ScenarioRunner, TapsSearchTheWholeSceneAndCountExpectations) {
   EXPECT_NE(r.output.find("t.scn:6: expected active path:Canvas/Go no, got yes"),
             std::string::npos);
   EXPECT_NE(r.output.find("1 passed, 2 failed"), std::string::npos);
+}
+
+TEST(ScenarioRunner, AMarkShowsOnTheNextScreenshotOnlyAndPressesNothing) {
+  NoGameApp app;
+  app.screenshotsWork = true;
+  const RunResult r = Play(app,
+                           "mark #Btn_Go\n"
+                           "screenshot a.png\n"
+                           "screenshot b.png\n"
+                           "mark #Btn_Go+50,0\n"
+                           "mark #Btn_Go-50,0\n"
+                           "screenshot c.png\n");
+  EXPECT_EQ(r.status, ScenarioRunner::kAllPassed) << r.output;
+  EXPECT_EQ(app.taps, 0);
+  ASSERT_EQ(app.marks.size(), 3u);
+  ASSERT_TRUE(app.marks[0].has_value());
+  EXPECT_FALSE(app.marks[1].has_value()) << "a mark is spent by the screenshot that shows it";
+  ASSERT_TRUE(app.marks[2].has_value());
+  EXPECT_LT(app.marks[2]->x, app.marks[0]->x) << "the later mark replaces the earlier one";
+  EXPECT_FLOAT_EQ(app.marks[2]->y, app.marks[0]->y);
 }
 
 TEST(ScenarioRunner, WaitsRoundUpToWholeFrames) {

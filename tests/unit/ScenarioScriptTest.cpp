@@ -148,6 +148,8 @@ TEST(ScenarioScript, ReportsTheLineOfTheFirstError) {
       {"store grow Key", 1, "unknown store command 'grow'"},
       {"expect event Done level", 1, "bad event parameter 'level'"},
       {"screenshot shot.jpg", 1, "a screenshot is a .png file"},
+      {"mark", 1, "usage: mark TARGET"},
+      {"mark Btn", 1, "bad target 'Btn'"},
       {"  \r\nexpect text #A \"open\r\n", 2, "not closed"},
   };
   for (const Case& c : cases) {

@@ -3,7 +3,10 @@
 // restart, a screenshot.
 #pragma once
 
+#include <optional>
 #include <string>
+
+#include "platform/core/Math.h"
 
 namespace eng {
 
@@ -26,8 +29,10 @@ class ScenarioApp {
   // Ends this life and boots again on the same store; false (logged) when the
   // new life could not start.
   virtual bool Restart() = 0;
-  // Draws the current frame into a PNG file; false (logged) when this backend cannot.
-  virtual bool SaveScreenshot(const std::string& path) = 0;
+  // Draws the current frame into a PNG file, with the tap ring over `mark` (a
+  // screen point, as the pointer gets it) when given; false (logged) when this
+  // backend cannot.
+  virtual bool SaveScreenshot(const std::string& path, const std::optional<Vec2>& mark) = 0;
 };
 
 }  // namespace eng

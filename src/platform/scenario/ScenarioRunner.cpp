@@ -206,6 +206,7 @@ bool ScenarioRunner::Execute(const ScriptCommand& command) {
     case CommandKind::Restart:
       KeepRecordsOfThisLife();
       m_Pressed = false;
+      m_Mark.reset();
       if (!m_App.Restart()) return Fail("the game did not start again after restart (see the log)");
       return true;
     case CommandKind::StoreSet:
@@ -217,10 +218,15 @@ bool ScenarioRunner::Execute(const ScriptCommand& command) {
     case CommandKind::StoreWipe:
       engine.GetStore().DeleteAll();
       return true;
-    case CommandKind::Screenshot:
-      if (m_App.SaveScreenshot(command.value)) return true;
+    case CommandKind::Screenshot: {
+      const std::optional<Vec2> mark = m_Mark;
+      m_Mark.reset();
+      if (m_App.SaveScreenshot(command.value, mark)) return true;
       return Fail("cannot draw the screenshot " + command.value +
                   ": this run's backend has no offscreen renderer (see the log)");
+    }
+    case CommandKind::Mark:
+      return Mark(command);
     case CommandKind::Log:
       PrintNewLogLines();
       return true;
@@ -245,6 +251,20 @@ bool ScenarioRunner::ResolvePoint(const ScriptCommand& command, Node*& node, Vec
     return false;
   }
   return Accept(resolver.ScreenPoint(target, *node, point), target.text);
+}
+
+// A mark shows where the finger will go, so it obeys the finger's rules: an
+// inactive target cannot be marked either.
+bool ScenarioRunner::Mark(const ScriptCommand& command) {
+  Node* node = nullptr;
+  Vec2 point;
+  if (!ResolvePoint(command, node, point)) return false;
+  if (!node->ActiveInHierarchy()) {
+    return Fail(command.target.text + " (" + node->Path() +
+                ") is inactive: a finger cannot reach it, so it cannot be marked");
+  }
+  m_Mark = point;
+  return true;
 }
 
 bool ScenarioRunner::Pointer(const ScriptCommand& command) {

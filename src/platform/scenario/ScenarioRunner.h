@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ class ScenarioRunner {
   // Each returns false with m_Error set when the line is a script error.
   bool Execute(const ScriptCommand& command);
   bool Pointer(const ScriptCommand& command);
+  bool Mark(const ScriptCommand& command);
   bool Expect(const ScriptCommand& command);
   bool ExpectOnTarget(const ScriptCommand& command, bool& holds, std::string& got);
   bool ExpectRecorded(const ScriptCommand& command, bool& holds, std::string& got);
@@ -63,6 +65,8 @@ class ScenarioRunner {
 
   bool m_Pressed = false;
   Vec2 m_Pointer;
+  // Where the next screenshot draws the tap ring (`mark T`); one screenshot only.
+  std::optional<Vec2> m_Mark;
   size_t m_LogPrinted = 0;
 
   // What earlier lives of the engine recorded, so checks see across restarts.

@@ -145,6 +145,7 @@ const std::map<std::string, Rule>& CommandRules() {
          p.m_Cmd.value = file;
          return true;
        }},
+      {"mark", [](LineParser& p) { return p.Count(1, 1, "mark TARGET") && p.Target(0); }},
       {"start", [](LineParser& p) { return p.Count(1, 1, "start MissionN"); }},
       {"outcome",
        [](LineParser& p) {
@@ -403,6 +404,7 @@ bool ParseCommand(ScriptCommand& cmd, std::string& error) {
       {"restart", CommandKind::Restart},
       {"log", CommandKind::Log},
       {"screenshot", CommandKind::Screenshot},
+      {"mark", CommandKind::Mark},
       {"start", CommandKind::Game},
       {"outcome", CommandKind::Game},
       {"ads", CommandKind::Game},

@@ -29,6 +29,7 @@ enum class CommandKind {
   StoreDelete,
   StoreWipe,
   Screenshot,
+  Mark,
   Log,
   Expect,
   // Lines only the game can carry out (`start`, `ads`, `remote`).
