@@ -29,25 +29,13 @@
 #include "platform/scenario/GameHost.h"
 #include "platform/services/CurlHttpClient.h"
 #include "support/AllocationCounter.h"
+#include "support/GameData.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Data {
-  eng::ComponentRegistry registry;
-  std::unique_ptr<eng::Resources> resources;
-  Data() {
-    eng::GetLogger().SetEchoLevel(eng::LogType::Error);
-    eng::RegisterEngineComponents(registry);
-    nudge::NudgeHost().RegisterComponents(registry);
-    resources = std::make_unique<eng::Resources>(registry);
-  }
-  static Data& Get() {
-    static Data data;
-    return data;
-  }
-};
+using Data = bench::GameData;
 
 // Answers every request with the switch turned off, or holds every connection open.
 class Server {

@@ -2,6 +2,7 @@
 // mission (and its heap allocations: a steady frame should make none), and a
 // restart of a mission from its template.
 #include "support/AllocationCounter.h"
+#include "support/GameData.h"
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -23,20 +24,7 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-struct Data {
-  eng::ComponentRegistry registry;
-  std::unique_ptr<eng::Resources> resources;
-  Data() {
-    eng::GetLogger().SetEchoLevel(eng::LogType::Warning);
-    eng::RegisterEngineComponents(registry);
-    nudge::NudgeHost().RegisterComponents(registry);
-    resources = std::make_unique<eng::Resources>(registry);
-  }
-  static Data& Get() {
-    static Data data;
-    return data;
-  }
-};
+using Data = bench::GameData;
 
 // One life of the game on the fixture missions' scene.
 struct Life {
