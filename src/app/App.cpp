@@ -56,6 +56,18 @@ bool ReadScript(const std::string& file, eng::ParsedScript& script) {
   return false;
 }
 
+// The log of this run goes to nudge.log in the data folder; the previous run's is kept
+// beside it as nudge-previous.log, so a file never grows from run to run.
+void KeepLogFile(const fs::path& dataDir) {
+  if (dataDir.empty()) return;
+  const fs::path current = dataDir / "nudge.log";
+  std::error_code error;
+  if (fs::exists(current, error)) fs::rename(current, dataDir / "nudge-previous.log", error);
+  if (!eng::GetLogger().SetFile(current.string())) {
+    eng::Log::Warning("The log cannot be written to " + current.string());
+  }
+}
+
 // The device language from the locale, as a BCP 47 tag ("de_DE.UTF-8" → "de-DE").
 std::string DeviceLanguage() {
   for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
@@ -161,6 +173,7 @@ int Run(const AppOptions& options, const AppHooks& hooks) {
   setup.game = std::move(game);
   setup.resources = &resources;
   setup.dataDir = dataDir;
+  KeepLogFile(dataDir);
   setup.sceneFile = scene;
 
   // The capture starts before the first boot: `expect log` sees start-up too.
