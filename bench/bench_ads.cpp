@@ -2,18 +2,11 @@
 // answers at once, one that takes the request and never answers, and a closed port. The
 // request must never hold up the first frame, so the three start-ups should cost the same.
 // Also a mission frame with the banner and its refresh running, and its allocations.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "ads/AdManager.h"
@@ -30,6 +23,7 @@
 #include "platform/services/CurlHttpClient.h"
 #include "support/AllocationCounter.h"
 #include "support/GameData.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace {
 
@@ -37,82 +31,22 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 using Data = bench::GameData;
 
-// Answers every request with the switch turned off, or holds every connection open.
-class Server {
- public:
-  explicit Server(bool answers) : m_Answers(answers) {
-    m_Listen = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof(address);
-    bind(m_Listen, reinterpret_cast<sockaddr*>(&address), length);
-    listen(m_Listen, 64);
-    getsockname(m_Listen, reinterpret_cast<sockaddr*>(&address), &length);
-    m_Port = ntohs(address.sin_port);
-    m_Thread = std::thread([this] { Serve(); });
-  }
-  ~Server() {
-    m_Stop = true;
-    m_Thread.join();
-    for (int fd : m_Held) close(fd);
-    close(m_Listen);
-  }
-  std::string Url() const {
-    return "http://127.0.0.1:" + std::to_string(m_Port) + "/littlegame.php?gameid=70";
-  }
+using Server = testsupport::LoopbackHttpServer;
+constexpr const char* kSwitchPath = "/littlegame.php?gameid=70";
 
- private:
-  void Serve() {
-    const std::string body = eng::EncodeBase64(R"({"showInters":false})");
-    const std::string answer = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
-                               "\r\nConnection: close\r\n\r\n" + body;
-    std::vector<pollfd> watched;
-    while (!m_Stop) {
-      // Held connections are watched too, and let go once the game hangs up.
-      watched.assign(1, pollfd{m_Listen, POLLIN, 0});
-      for (int fd : m_Held) watched.push_back(pollfd{fd, POLLIN, 0});
-      if (poll(watched.data(), watched.size(), 10) <= 0) continue;
-      for (size_t i = 1; i < watched.size(); ++i) {
-        if (watched[i].revents == 0) continue;
-        char scratch[2048];
-        if (recv(watched[i].fd, scratch, sizeof(scratch), 0) > 0) continue;
-        close(watched[i].fd);
-        m_Held.erase(std::find(m_Held.begin(), m_Held.end(), watched[i].fd));
-      }
-      if ((watched[0].revents & POLLIN) == 0) continue;
-      const int client = accept(m_Listen, nullptr, nullptr);
-      if (client < 0) continue;
-      if (!m_Answers) {
-        m_Held.push_back(client);
-        continue;
-      }
-      char buffer[2048];
-      pollfd readable{client, POLLIN, 0};
-      if (poll(&readable, 1, 1000) > 0) recv(client, buffer, sizeof(buffer), 0);
-      send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
-      close(client);
-    }
-  }
-
-  bool m_Answers;
-  int m_Listen = -1;
-  uint16_t m_Port = 0;
-  std::atomic<bool> m_Stop{false};
-  std::thread m_Thread;
-  std::vector<int> m_Held;
-};
+// A switch server that answers every request with the switch turned off, or one that
+// holds every connection open. Benchmarks repeat start-ups: no connection cap.
+Server::Handler SwitchAnswer(bool answers) {
+  const std::string body = eng::EncodeBase64(R"({"showInters":false})");
+  return [answers, body](const std::string&) {
+    return answers ? Server::Reply::Status(200, body) : Server::Reply::Hold();
+  };
+}
+constexpr int kUnbounded = 1 << 30;
+constexpr std::chrono::seconds kBenchLifetime{3600};
 
 std::string ClosedPortUrl() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/littlegame.php";
+  return "http://127.0.0.1:" + std::to_string(testsupport::ClosedLoopbackPort()) + kSwitchPath;
 }
 
 const std::string kGameScene = std::string(NUDGE_SOURCE_DIR) + "/assets/Scene/Main.json";
@@ -148,14 +82,14 @@ void StartUp(benchmark::State& state, const std::string& url) {
 }
 
 void BM_StartUpSwitchAnswers(benchmark::State& state) {
-  Server server(true);
-  StartUp(state, server.Url());
+  Server server(SwitchAnswer(true), kUnbounded, kBenchLifetime);
+  StartUp(state, server.Url(kSwitchPath));
 }
 BENCHMARK(BM_StartUpSwitchAnswers)->Unit(benchmark::kMicrosecond);
 
 void BM_StartUpSwitchNeverAnswers(benchmark::State& state) {
-  Server server(false);
-  StartUp(state, server.Url());
+  Server server(SwitchAnswer(false), kUnbounded, kBenchLifetime);
+  StartUp(state, server.Url(kSwitchPath));
 }
 BENCHMARK(BM_StartUpSwitchNeverAnswers)->Unit(benchmark::kMicrosecond);
 

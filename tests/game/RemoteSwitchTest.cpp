@@ -2,17 +2,10 @@
 // small HTTP server that this test runs on 127.0.0.1, and each answer the server can give
 // must leave AppConst::IsShowAd and the log as a player's game would. Nothing is asked of
 // any other address.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <map>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +14,7 @@
 #include "ads/HttpRequestManager.h"
 #include "platform/core/Encoding.h"
 #include "platform/services/CurlHttpClient.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace nudge::test {
 namespace {
@@ -29,133 +23,42 @@ using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSwitchPath = "littlegame.php?gameid=70";
 
-// A one-thread HTTP/1.1 server on 127.0.0.1 that answers by the first path segment.
+using Reply = testsupport::LoopbackHttpServer::Reply;
+
+// The switch's server: it answers by the first path segment ("/off/littlegame.php…").
 class LocalServer {
  public:
-  struct Answer {
-    int status = 200;
-    std::string body;
-    bool silent = false;  // Reads the request and never answers.
-  };
-
-  explicit LocalServer(std::map<std::string, Answer> answers) : m_Answers(std::move(answers)) {
-    m_Listen = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = 0;
-    socklen_t length = sizeof(address);
-    if (m_Listen < 0 || bind(m_Listen, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        listen(m_Listen, 16) != 0 ||
-        getsockname(m_Listen, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      return;
-    }
-    m_Port = ntohs(address.sin_port);
-    m_Thread = std::thread([this] { Serve(); });
-  }
-  ~LocalServer() {
-    m_Stop = true;
-    if (m_Thread.joinable()) m_Thread.join();
-    for (int fd : m_Held) close(fd);
-    if (m_Listen >= 0) close(m_Listen);
-  }
-  LocalServer(const LocalServer&) = delete;
-  LocalServer& operator=(const LocalServer&) = delete;
-
-  bool Running() const { return m_Port != 0; }
+  explicit LocalServer(const std::map<std::string, Reply>& answers)
+      : m_Server([answers](const std::string& path) {
+          const auto it = answers.find(path.substr(1, path.find('/', 1) - 1));
+          return it != answers.end() ? it->second : Reply::Status(404, "");
+        }) {}
+  bool Running() const { return m_Server.Ok(); }
   std::string Url(const std::string& name) const {
-    return "http://127.0.0.1:" + std::to_string(m_Port) + "/" + name + "/" + kSwitchPath;
+    return m_Server.Url("/" + name + "/" + kSwitchPath);
   }
-  std::vector<std::string> Paths() {
-    std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Paths;
-  }
+  std::vector<std::string> Paths() { return m_Server.Paths(); }
 
  private:
-  void Serve() {
-    while (!m_Stop) {
-      pollfd waiting{m_Listen, POLLIN, 0};
-      if (poll(&waiting, 1, 20) <= 0) continue;
-      const int client = accept(m_Listen, nullptr, nullptr);
-      if (client >= 0) Handle(client);
-    }
-  }
-
-  void Handle(int client) {
-    std::string request;
-    char buffer[1024];
-    const auto deadline = Clock::now() + std::chrono::seconds(2);
-    while (request.find("\r\n\r\n") == std::string::npos && request.size() < 8192 &&
-           Clock::now() < deadline) {
-      pollfd readable{client, POLLIN, 0};
-      if (poll(&readable, 1, 20) <= 0) continue;
-      const ssize_t n = recv(client, buffer, sizeof(buffer), 0);
-      if (n <= 0) break;
-      request.append(buffer, static_cast<size_t>(n));
-    }
-    const size_t start = request.find(' ') + 1;
-    const std::string path = request.substr(start, request.find(' ', start) - start);
-    {
-      std::lock_guard<std::mutex> lock(m_Mutex);
-      m_Paths.push_back(path);
-    }
-    const std::string name = path.substr(1, path.find('/', 1) - 1);
-    const auto it = m_Answers.find(name);
-    const Answer answer = it != m_Answers.end() ? it->second : Answer{404, "", false};
-    if (answer.silent) {
-      m_Held.push_back(client);
-      return;
-    }
-    const std::string response =
-        "HTTP/1.1 " + std::to_string(answer.status) +
-        " Answer\r\nContent-Length: " + std::to_string(answer.body.size()) +
-        "\r\nConnection: close\r\n\r\n" + answer.body;
-    size_t sent = 0;
-    while (sent < response.size()) {
-      const ssize_t n = send(client, response.data() + sent, response.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) break;
-      sent += static_cast<size_t>(n);
-    }
-    close(client);
-  }
-
-  std::map<std::string, Answer> m_Answers;
-  int m_Listen = -1;
-  uint16_t m_Port = 0;
-  std::atomic<bool> m_Stop{false};
-  std::thread m_Thread;
-  std::vector<int> m_Held;  // Server thread only, then the destructor.
-  std::mutex m_Mutex;
-  std::vector<std::string> m_Paths;  // Guarded by m_Mutex.
+  testsupport::LoopbackHttpServer m_Server;
 };
 
-// A port on 127.0.0.1 that nothing listens on.
-uint16_t ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof(address);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
+uint16_t ClosedPort() { return testsupport::ClosedLoopbackPort(); }
 
 std::string Base64(const std::string& text) { return eng::EncodeBase64(text); }
 
-const std::map<std::string, LocalServer::Answer>& Answers() {
-  static const std::map<std::string, LocalServer::Answer> answers = {
-      {"off", {200, Base64(R"({"showInters":false,"chinaView":"","moregame":""})"), false}},
-      {"on", {200, Base64(R"({"showInters":true})"), false}},
-      {"missing", {200, Base64(R"({"moregame":"more","banner":3})"), false}},
-      {"not-base64", {200, "eyJzaG93SW50ZXJzIjpmYWxzZX0*", false}},
-      {"not-utf8", {200, Base64("{\"showInters\":\xff\xfe}"), false}},
-      {"not-json", {200, Base64("showInters=false"), false}},
-      {"wrong-type", {200, Base64(R"({"showInters":"false"})"), false}},
-      {"status", {503, Base64(R"({"showInters":false})"), false}},
-      {"huge", {200, std::string(20000, 'A'), false}},
-      {"silent", {200, "", true}},
+const std::map<std::string, Reply>& Answers() {
+  static const std::map<std::string, Reply> answers = {
+      {"off", Reply::Status(200, Base64(R"({"showInters":false,"chinaView":"","moregame":""})"))},
+      {"on", Reply::Status(200, Base64(R"({"showInters":true})"))},
+      {"missing", Reply::Status(200, Base64(R"({"moregame":"more","banner":3})"))},
+      {"not-base64", Reply::Status(200, "eyJzaG93SW50ZXJzIjpmYWxzZX0*")},
+      {"not-utf8", Reply::Status(200, Base64("{\"showInters\":\xff\xfe}"))},
+      {"not-json", Reply::Status(200, Base64("showInters=false"))},
+      {"wrong-type", Reply::Status(200, Base64(R"({"showInters":"false"})"))},
+      {"status", Reply::Status(503, Base64(R"({"showInters":false})"))},
+      {"huge", Reply::Status(200, std::string(20000, 'A'))},
+      {"silent", Reply::Hold()},
   };
   return answers;
 }

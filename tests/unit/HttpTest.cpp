@@ -1,11 +1,5 @@
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +9,7 @@
 
 #include "platform/core/Encoding.h"
 #include "platform/services/CurlHttpClient.h"
+#include "support/LoopbackHttpServer.h"
 
 namespace eng {
 namespace {
@@ -24,120 +19,27 @@ using namespace std::chrono_literals;
 
 const std::string kAdInfoBody = EncodeBase64(R"({"showInters": false})");
 
-// An HTTP server on 127.0.0.1 with a port the system picks, serving a fixed set of
-// answers from its own thread. It takes at most kMaxConnections connections and stops by
-// itself after kLifetime, whatever the test does.
-class LoopbackServer {
- public:
-  static constexpr int kMaxConnections = 32;
-  static constexpr auto kLifetime = 20s;
-
-  LoopbackServer() {
-    m_Listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (m_Listener < 0 || ::bind(m_Listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-        ::listen(m_Listener, 16) != 0 ||
-        ::getsockname(m_Listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-      return;
-    }
-    m_Port = ntohs(address.sin_port);
-    m_Thread = std::thread([this] { Run(); });
+// The answers of the loopback server, by path. The redirect to another protocol names
+// the server's own port, which the test passes in.
+testsupport::LoopbackHttpServer::Reply Answer(const std::string& path, uint16_t port) {
+  using Reply = testsupport::LoopbackHttpServer::Reply;
+  if (path == "/silent") return Reply::Hold();
+  if (path == "/ok") return Reply::Status(200, kAdInfoBody);
+  if (path == "/big") return Reply::Status(200, std::string(2000, 'A'));
+  if (path == "/big-unannounced") {
+    return Reply::Raw("HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(2000, 'A'));
   }
-
-  ~LoopbackServer() {
-    m_Stop = true;
-    if (m_Thread.joinable()) m_Thread.join();
-    for (int fd : m_Silent) ::close(fd);
-    if (m_Listener >= 0) ::close(m_Listener);
+  if (path == "/to-ok") {
+    return Reply::Raw("HTTP/1.1 302 Found\r\nLocation: /ok\r\nContent-Length: 0\r\n\r\n");
   }
-
-  bool Ok() const { return m_Port != 0; }
-  std::string Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(m_Port) + path;
+  if (path == "/to-ftp") {
+    return Reply::Raw("HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1:" + std::to_string(port) +
+                      "/x\r\nContent-Length: 0\r\n\r\n");
   }
-  int Accepted() const { return m_Accepted.load(); }
-
- private:
-  void Run() {
-    const auto deadline = Clock::now() + kLifetime;
-    while (!m_Stop && Clock::now() < deadline && m_Accepted < kMaxConnections) {
-      pollfd wait{m_Listener, POLLIN, 0};
-      if (::poll(&wait, 1, 20) <= 0) continue;
-      const int client = ::accept4(m_Listener, nullptr, nullptr, SOCK_CLOEXEC);
-      if (client < 0) continue;
-      ++m_Accepted;
-      Serve(client);
-    }
-  }
-
-  // Reads the request head (for at most a second) and answers according to its path.
-  void Serve(int client) {
-    std::string head;
-    char buffer[1024];
-    const auto until = Clock::now() + 1s;
-    while (head.find("\r\n\r\n") == std::string::npos && head.size() < 8192 &&
-           Clock::now() < until) {
-      pollfd wait{client, POLLIN, 0};
-      if (::poll(&wait, 1, 20) <= 0) continue;
-      const ssize_t n = ::recv(client, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      head.append(buffer, static_cast<size_t>(n));
-    }
-    const size_t start = head.find(' ') + 1;
-    const std::string path = head.substr(start, head.find(' ', start) - start);
-
-    if (path == "/silent") {
-      m_Silent.push_back(client);  // Accepted, never answered, closed when the server stops.
-      return;
-    }
-    std::string answer;
-    if (path == "/ok") {
-      answer = Reply("200 OK", kAdInfoBody);
-    } else if (path == "/big") {
-      answer = Reply("200 OK", std::string(2000, 'A'));
-    } else if (path == "/big-unannounced") {
-      answer = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(2000, 'A');
-    } else if (path == "/to-ok") {
-      answer = "HTTP/1.1 302 Found\r\nLocation: /ok\r\nContent-Length: 0\r\n\r\n";
-    } else if (path == "/to-ftp") {
-      answer = "HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1:" + std::to_string(m_Port) +
-               "/x\r\nContent-Length: 0\r\n\r\n";
-    } else {
-      answer = Reply("404 Not Found", "no such page");
-    }
-    ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
-    ::shutdown(client, SHUT_WR);
-    ::close(client);
-  }
-
-  static std::string Reply(const std::string& status, const std::string& body) {
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
-  }
-
-  int m_Listener = -1;
-  int m_Port = 0;
-  std::thread m_Thread;
-  std::atomic<bool> m_Stop{false};
-  std::atomic<int> m_Accepted{0};
-  std::vector<int> m_Silent;  // Server thread only, until it is joined.
-};
-
-// A loopback port with nothing listening on it.
-int ClosedPort() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), length);
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  ::close(fd);
-  return ntohs(address.sin_port);
+  return Reply::Status(404, "no such page");
 }
+
+int ClosedPort() { return testsupport::ClosedLoopbackPort(); }
 
 // Pumps like the game's frame loop until every request is done or `limit` has passed.
 bool PumpUntilDone(HttpClient& client, const std::vector<std::shared_ptr<HttpRequest>>& requests,
@@ -164,7 +66,9 @@ class HttpTest : public ::testing::Test {
     ::setenv("no_proxy", "*", 1);
   }
 
-  LoopbackServer server;
+  // Bounded: at most 32 connections, and it stops by itself after 20 s.
+  testsupport::LoopbackHttpServer server{
+      [this](const std::string& path) { return Answer(path, server.Port()); }, 32, 20s};
 };
 
 TEST_F(HttpTest, AnswersReachTheirRequestsOnlyInPump) {
