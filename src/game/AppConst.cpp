@@ -114,25 +114,27 @@ struct Defaults {
 const Defaults kDefaults;
 }  // namespace
 
-int AppConst::BannerFlashCd = kDefaults.bannerFlashCd;
-bool AppConst::AdTestMode = kDefaults.adTestMode;
-std::string AppConst::AdUrlCN = kDefaults.adUrlCN;
-std::string AppConst::AdUrl = kDefaults.adUrl;
-std::string AppConst::RewardPlaceId = kDefaults.rewardPlaceId;
-std::string AppConst::VideoAdId = kDefaults.videoAdId;
-std::string AppConst::MobBannerId = kDefaults.mobBannerId;
-std::string AppConst::MobRectBannerId = kDefaults.mobRectBannerId;
-std::string AppConst::GDTAppkey = kDefaults.gdtAppkey;
-std::string AppConst::FallbackAdAppId = kDefaults.fallbackAdAppId;
-std::array<std::string, 2> AppConst::FallbackAdPlacementIds = kDefaults.fallbackAdPlacementIds;
-std::string AppConst::LikeUrl = kDefaults.likeUrl;
-std::string AppConst::MoreGameUrl = kDefaults.moreGameUrl;
+// Defined empty here; the initialiser below gives them the built-in values, so those
+// live in one place only (Defaults).
+int AppConst::BannerFlashCd;
+bool AppConst::AdTestMode;
+std::string AppConst::AdUrlCN;
+std::string AppConst::AdUrl;
+std::string AppConst::RewardPlaceId;
+std::string AppConst::VideoAdId;
+std::string AppConst::MobBannerId;
+std::string AppConst::MobRectBannerId;
+std::string AppConst::GDTAppkey;
+std::string AppConst::FallbackAdAppId;
+std::array<std::string, 2> AppConst::FallbackAdPlacementIds;
+std::string AppConst::LikeUrl;
+std::string AppConst::MoreGameUrl;
 HouseAdConfig AppConst::HouseAds;
 std::string AppConst::Language;
-bool AppConst::DeveloperMode = false;
-bool AppConst::IsShowAd = true;
-bool AppConst::IsApprise = false;
-bool AppConst::IsOpenSound = true;
+bool AppConst::DeveloperMode;
+bool AppConst::IsShowAd;
+bool AppConst::IsApprise;
+bool AppConst::IsOpenSound;
 
 void AppConst::Reset() {
   BannerFlashCd = kDefaults.bannerFlashCd;
@@ -153,6 +155,11 @@ void AppConst::Reset() {
   DeveloperMode = false;
   ResetFlags();
 }
+
+namespace {
+// Runs after the definitions above (same file, in order): a run starts from the defaults.
+[[maybe_unused]] const bool kStartsFromDefaults = (AppConst::Reset(), true);
+}  // namespace
 
 void AppConst::ResetFlags() {
   IsShowAd = true;

@@ -282,7 +282,21 @@ struct QuarterTurn {
   int redCorner;
 };
 
-class SdlQuarterTurns : public SdlGolden, public ::testing::WithParamInterface<QuarterTurn> {};
+class SdlQuarterTurns : public SdlGolden, public ::testing::WithParamInterface<QuarterTurn> {
+ protected:
+  // The 160-px square drawn at the centre of a 200-px picture shows red in the
+  // expected corner (sampled 40 px in from each side; image rows run top down).
+  void ExpectRedCorner(const std::string& path) {
+    RgbaImage image;
+    ASSERT_TRUE(LoadPng(path, image));
+    const int xs[4] = {60, 140, 140, 60};
+    const int ys[4] = {140, 140, 60, 60};
+    const uint8_t* red = image.At(xs[GetParam().redCorner], ys[GetParam().redCorner]);
+    EXPECT_GT(red[0], 200);
+    EXPECT_LT(red[1], 80);
+    EXPECT_LT(red[2], 80);
+  }
+};
 
 TEST_P(SdlQuarterTurns, TurnThePicture) {
   Open(200, 200);
@@ -298,15 +312,7 @@ TEST_P(SdlQuarterTurns, TurnThePicture) {
   const std::string angle = std::to_string(static_cast<int>(GetParam().degrees));
   const std::string path = OutputPath("quarter_turn_" + angle);
   ASSERT_TRUE(backend->SaveScreenshot(list, path));
-  RgbaImage image;
-  ASSERT_TRUE(LoadPng(path, image));
-  // Image rows run top to bottom; corners sampled 40 px in from each side.
-  const int xs[4] = {60, 140, 140, 60};
-  const int ys[4] = {140, 140, 60, 60};
-  const uint8_t* red = image.At(xs[GetParam().redCorner], ys[GetParam().redCorner]);
-  EXPECT_GT(red[0], 200);
-  EXPECT_LT(red[1], 80);
-  EXPECT_LT(red[2], 80);
+  ExpectRedCorner(path);
 }
 
 TEST_P(SdlQuarterTurns, TurnASpriteToo) {
@@ -327,14 +333,7 @@ TEST_P(SdlQuarterTurns, TurnASpriteToo) {
   AddSprite(list, &quarters, {100, 100}, {160, 160}, Color::White(), {0, 0, GetParam().degrees});
   const std::string path = OutputPath("quarter_turn_sprite_" + angle);
   ASSERT_TRUE(backend->SaveScreenshot(list, path));
-  RgbaImage image;
-  ASSERT_TRUE(LoadPng(path, image));
-  const int xs[4] = {60, 140, 140, 60};
-  const int ys[4] = {140, 140, 60, 60};
-  const uint8_t* red = image.At(xs[GetParam().redCorner], ys[GetParam().redCorner]);
-  EXPECT_GT(red[0], 200);
-  EXPECT_LT(red[1], 80);
-  EXPECT_LT(red[2], 80);
+  ExpectRedCorner(path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SdlQuarterTurns,
